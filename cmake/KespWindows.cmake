@@ -1,0 +1,25 @@
+# Kesp.dll: undecorated exports, the compiler runtime and zlib linked in, the host graphics
+# library imported by ordinal through an import library made from its module definition.
+set(KESP_GRAPHICS_IMPORT_LIB ${CMAKE_BINARY_DIR}/libkesp_hostgfx.a)
+add_custom_command(
+  OUTPUT ${KESP_GRAPHICS_IMPORT_LIB}
+  COMMAND ${CMAKE_DLLTOOL} --dllname ${KESP_GRAPHICS_LIBRARY}
+          --input-def ${PROJECT_SOURCE_DIR}/src/images/host_graphics.def
+          --output-lib ${KESP_GRAPHICS_IMPORT_LIB} --kill-at
+  DEPENDS ${PROJECT_SOURCE_DIR}/src/images/host_graphics.def
+  VERBATIM)
+add_custom_target(kesp_hostgfx_import DEPENDS ${KESP_GRAPHICS_IMPORT_LIB})
+
+set(KESP_STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+file(GLOB KESP_RESOURCE_SCRIPTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.rc)
+enable_language(RC)
+add_library(Kesp SHARED ${KESP_SOURCES} ${KESP_RESOURCE_SCRIPTS})
+set_target_properties(Kesp PROPERTIES PREFIX "" OUTPUT_NAME Kesp)
+target_include_directories(Kesp PUBLIC src)
+target_compile_definitions(Kesp PRIVATE KESP_EXTENSION_MARKER="${KESP_EXTENSION_MARKER}")
+add_dependencies(Kesp kesp_hostgfx_import)
+target_link_libraries(Kesp PRIVATE ${KESP_GRAPHICS_IMPORT_LIB}
+  /usr/i686-w64-mingw32/lib/libz.a shlwapi user32 kernel32 ${KESP_STATIC_RUNTIME}
+  -Wl,--kill-at -Wl,--enable-stdcall-fixup)

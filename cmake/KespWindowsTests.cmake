@@ -1,0 +1,33 @@
+# Windows tests: the stand-in graphics library under the host library's file name, the
+# boundary tests loading Kesp.dll by name, and static checks of the DLL's tables.
+get_filename_component(KESP_GRAPHICS_STEM ${KESP_GRAPHICS_LIBRARY} NAME_WE)
+add_library(kesp_graphics_standin SHARED
+  ${PROJECT_SOURCE_DIR}/tests/host/graphics_substitute.cpp
+  ${PROJECT_SOURCE_DIR}/tests/host/graphics_substitute.def)
+set_target_properties(kesp_graphics_standin PROPERTIES PREFIX "" OUTPUT_NAME ${KESP_GRAPHICS_STEM})
+target_include_directories(kesp_graphics_standin PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+target_compile_definitions(kesp_graphics_standin PRIVATE KESP_GRAPHICS_SUBSTITUTE)
+target_link_libraries(kesp_graphics_standin PRIVATE ${KESP_STATIC_RUNTIME})
+
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS})
+target_include_directories(kesp_boundary_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(kesp_boundary_tests PRIVATE gtest_main kesp_graphics_standin ${KESP_STATIC_RUNTIME})
+target_compile_definitions(kesp_boundary_tests PRIVATE KESP_TEST_DATA_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/data")
+add_dependencies(kesp_boundary_tests Kesp)
+
+add_test(NAME wine_boundary_tests COMMAND kesp_boundary_tests --gtest_brief=1
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(wine_boundary_tests PROPERTIES LABELS wine TIMEOUT 1800)
+
+# Reads the DLL's export and import tables; needs no Windows to run.
+add_test(NAME dll_tables
+  COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:Kesp> -DOBJDUMP=i686-w64-mingw32-objdump
+          -DGRAPHICS_LIBRARY=${KESP_GRAPHICS_LIBRARY}
+          -DEXPECTED_EXPORTS=${PROJECT_SOURCE_DIR}/tests/expected_exports.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckDllTables.cmake)
+set_tests_properties(dll_tables PROPERTIES TIMEOUT 120)

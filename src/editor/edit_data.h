@@ -1,0 +1,42 @@
+#pragma once
+// EditData: the object's settings as stored in the host's game data; 58 bytes, every
+// offset binding. The first 20 bytes are the host's.
+#include <cstddef>
+#include <cstdint>
+
+namespace kesp {
+
+constexpr int kImageSlots = 16;
+
+struct EditData {
+    uint8_t hostHeader[20];
+    uint8_t defaultTileWidth[2];  // unsigned 16-bit, unaligned in the record
+    uint8_t defaultTileHeight;
+    uint8_t tilesetOrigin;
+    uint8_t imageIds[kImageSlots][2];  // unsigned 16-bit image bank ids
+    uint8_t flags;                     // bits 0-4 tilesetCount, bits 5-7 blockOptions
+    uint8_t reserved57;
+};
+static_assert(sizeof(EditData) == 58);
+static_assert(offsetof(EditData, defaultTileWidth) == 20);
+static_assert(offsetof(EditData, defaultTileHeight) == 22);
+static_assert(offsetof(EditData, tilesetOrigin) == 23);
+static_assert(offsetof(EditData, imageIds) == 24);
+static_assert(offsetof(EditData, flags) == 56);
+static_assert(offsetof(EditData, reserved57) == 57);
+
+inline uint16_t readU16(const uint8_t (&bytes)[2]) {
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+inline void writeU16(uint8_t (&bytes)[2], uint16_t value) {
+    bytes[0] = static_cast<uint8_t>(value);
+    bytes[1] = static_cast<uint8_t>(value >> 8);
+}
+
+constexpr uint8_t kTilesetCountMask = 0x1F;
+constexpr int kBlockOptionsShift = 5;
+
+inline uint32_t tilesetCountOf(const EditData& e) { return e.flags & kTilesetCountMask; }
+inline uint32_t blockOptionsOf(const EditData& e) { return e.flags >> kBlockOptionsShift; }
+
+}  // namespace kesp

@@ -1,0 +1,13 @@
+// Routines not built yet: actions do nothing, expressions give their neutral value.
+#include "frame/host_services.h"
+#include "frame/routines/routines.h"
+
+namespace kesp::routines {
+
+KESP_ACTION(actSetTilesetImageFromFile) { (void)map; (void)param1; (void)param2; return 0; }
+KESP_ACTION(actSetTilesetImageFromSurface) { (void)map; (void)param1; (void)param2; return 0; }
+KESP_ACTION(actCopyLayerTilesToSurface) { (void)map; (void)param1; (void)param2; return 0; }
+KESP_ACTION(actPasteLayerTilesFromSurface) { (void)map; (void)param1; (void)param2; return 0; }
+KESP_ACTION(actAddTilesetsFromSurface) { (void)map; (void)param1; (void)param2; return 0; }
+
+}  // namespace kesp::routines

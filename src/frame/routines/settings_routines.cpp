@@ -1,0 +1,42 @@
+// Settings that govern how map files are written and how tileset paths are stored.
+#include <cstring>
+
+#include "frame/host_services.h"
+#include "frame/routines/routines.h"
+
+namespace kesp::routines {
+
+namespace {
+constexpr int32_t kMaxCompressionLevel = 10;
+}
+
+KESP_ACTION(actSetCompressionLevel) {
+    (void)param2;
+    const int32_t level = param1 < 0 ? 0 : param1 > kMaxCompressionLevel ? kMaxCompressionLevel : param1;
+    map->compressionLevel = static_cast<int8_t>(level);
+    return 0;
+}
+
+KESP_ACTION(actSetBlockOptions) {
+    (void)param2;
+    map->blockOptions = static_cast<uint32_t>(param1);
+    return 0;
+}
+
+KESP_ACTION(actSetTilesetOrigin) {
+    (void)param2;
+    map->tilesetOrigin = static_cast<uint32_t>(param1);
+    return 0;
+}
+
+KESP_ACTION(actSetTilesetUserPath) {
+    (void)param1;
+    (void)param2;
+    HostText path;
+    nextTextParam(map, path);
+    static_assert(sizeof path.text == sizeof map->userPath);
+    std::memcpy(map->userPath, path.text, sizeof map->userPath);
+    return 0;
+}
+
+}  // namespace kesp::routines

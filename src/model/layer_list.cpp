@@ -1,0 +1,32 @@
+#include "model/layer_list.h"
+
+#include <cstdlib>
+
+namespace kesp {
+
+LayerList* createLayerList() {
+    auto* list = new LayerList;
+    arrayInitEmpty(*list);
+    return list;
+}
+
+void destroyLayer(Layer& layer) {
+    std::free(layer.tiles);
+    layer.tiles = nullptr;
+    for (SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s) std::free(s->cells);
+    arrayFreeStorage(layer.subLayers);
+    clearProperties(layer.properties);
+}
+
+void clearLayerList(LayerList& list) {
+    for (Layer* layer = list.first; layer != list.last; ++layer) destroyLayer(*layer);
+    arrayFreeStorage(list);
+}
+
+void destroyLayerList(LayerList* list) {
+    if (!list) return;
+    clearLayerList(*list);
+    delete list;
+}
+
+}  // namespace kesp
