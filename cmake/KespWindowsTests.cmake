@@ -17,7 +17,8 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS})
 target_include_directories(kesp_boundary_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(kesp_boundary_tests PRIVATE gtest_main kesp_graphics_standin ${KESP_STATIC_RUNTIME})
-target_compile_definitions(kesp_boundary_tests PRIVATE KESP_TEST_DATA_DIR="Z:${CMAKE_CURRENT_SOURCE_DIR}/data")
+target_compile_definitions(kesp_boundary_tests PRIVATE
+  KESP_TEST_DATA_DIR="Z:${PROJECT_SOURCE_DIR}/tests/data" KESP_TEST_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}/tests")
 add_dependencies(kesp_boundary_tests Kesp)
 
 add_test(NAME wine_boundary_tests COMMAND kesp_boundary_tests --gtest_brief=1

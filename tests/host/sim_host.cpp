@@ -60,6 +60,11 @@ Param S(std::string text) { return Param{Param::kText8, 0, {}, std::move(text), 
 Param E(int expressionId, std::vector<Param> params) {
     return Param{Param::kExpression, 0, {}, {}, expressionId, std::move(params)};
 }
+Param E(const void* expressionRoutine, std::vector<Param> params) {
+    Param p{Param::kExpression, 0, {}, {}, -1, std::move(params)};
+    p.routine = expressionRoutine;
+    return p;
+}
 
 float ExpressionResult::asFloat() const {
     float f;
@@ -132,35 +137,46 @@ int32_t SimHost::paramValue(Param& p) {
     }
 }
 
-int32_t SimHost::callActionOrCondition(void* const* routines, int id, std::vector<Param> params) {
+int32_t SimHost::callActionOrCondition(const void* routine, std::vector<Param> params) {
     ParamList saved = std::move(actionParams_);
     actionParams_ = ParamList{std::move(params), 0};
     const int32_t v1 = actionParams_.params.size() > 0 ? paramValue(actionParams_.params[0]) : 0;
     const int32_t v2 = actionParams_.params.size() > 1 ? paramValue(actionParams_.params[1]) : 0;
-    const int32_t result = static_cast<int32_t>(callStdcall(routines[id], map_, v1, v2));
+    const int32_t result = static_cast<int32_t>(callStdcall(routine, map_, v1, v2));
     actionParams_ = std::move(saved);
     return result;
 }
 
 int32_t SimHost::action(int id, std::vector<Param> params) {
-    return callActionOrCondition(info_.actionRoutines, id, std::move(params));
+    return callActionOrCondition(info_.actionRoutines[id], std::move(params));
+}
+
+int32_t SimHost::callAction(const void* routine, std::vector<Param> params) {
+    return callActionOrCondition(routine, std::move(params));
 }
 
 int32_t SimHost::condition(int id, std::vector<Param> params) {
-    return callActionOrCondition(info_.conditionRoutines, id, std::move(params));
+    return callActionOrCondition(info_.conditionRoutines[id], std::move(params));
 }
 
 ExpressionResult SimHost::expression(int id, std::vector<Param> params) {
-    expressionStack_.push_back(ParamList{std::move(params), 0});
+    return callExpression(info_.expressionRoutines[id], std::move(params));
+}
+
+ExpressionResult SimHost::callExpression(const void* routine, std::vector<Param> params) {
+    // A negative token checks that routines hand it back widened with its sign.
+    const int16_t token = static_cast<int16_t>(-100 - static_cast<int>(expressionStack_.size()));
+    expressionStack_.push_back(ParamList{std::move(params), 0, token});
     map_->headerFlags = 0;
-    const int16_t token = static_cast<int16_t>(-100 - id);  // a negative token checks widening
-    const int32_t raw = static_cast<int32_t>(callStdcall(info_.expressionRoutines[id], map_, token));
+    const int32_t raw = static_cast<int32_t>(callStdcall(routine, map_, token));
     ExpressionResult r{raw, map_->headerFlags};
+    finishedExpressions_.push_back(std::move(expressionStack_.back()));
     expressionStack_.pop_back();
     return r;
 }
 
 int32_t SimHost::evaluateNested(Param& p) {
+    if (p.routine) return callExpression(p.routine, p.nested).raw;
     return expression(p.expressionId, p.nested).raw;
 }
 
@@ -175,11 +191,10 @@ int32_t SimHost::serveNextParameter(int32_t) {
 int32_t SimHost::serveExpressionParameter(int service, int32_t, int32_t token) {
     expressionServicesUsed.push_back(service);
     if (expressionStack_.empty()) return 0;
-    const int16_t expected = static_cast<int16_t>(token);
-    EXPECT_EQ(token, static_cast<int32_t>(expected)) << "token not widened with its sign";
     // Params live in the list's own heap buffer, which stays put while a nested expression
     // pushes onto the stack, so texts handed out remain valid for the whole call.
     ParamList& list = expressionStack_.back();
+    EXPECT_EQ(token, list.token) << "token not handed back widened with its sign";
     if (list.next >= list.params.size()) {
         ADD_FAILURE() << "expression fetched more parameters than it has";
         return 0;

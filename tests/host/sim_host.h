@@ -23,6 +23,7 @@ struct Param {
     std::string text8;
     int expressionId = -1;  // kExpression: a nested expression of the same object
     std::vector<Param> nested;
+    const void* routine = nullptr;  // kExpression given by routine instead of id
 };
 Param I(int32_t v);
 Param F(float v);
@@ -30,6 +31,7 @@ Param P(const void* p);
 Param T(std::u16string text);  // action/condition text (UTF-16)
 Param S(std::string text);     // expression text (8-bit)
 Param E(int expressionId, std::vector<Param> params);
+Param E(const void* expressionRoutine, std::vector<Param> params);
 
 struct ExpressionResult {
     int32_t raw;
@@ -66,6 +68,9 @@ public:
     int32_t action(int id, std::vector<Param> params = {});
     int32_t condition(int id, std::vector<Param> params = {});
     ExpressionResult expression(int id, std::vector<Param> params = {});
+    // The same calls for a routine given by address (tests of the services themselves).
+    int32_t callAction(const void* routine, std::vector<Param> params = {});
+    ExpressionResult callExpression(const void* routine, std::vector<Param> params = {});
     int32_t handle();  // HandleRunObject, once per frame
 
     // Another extension's record whose run header reaches this host.
@@ -88,7 +93,7 @@ public:
     int32_t serveRedisplay(void* object);
 
 private:
-    int32_t callActionOrCondition(void* const* routines, int id, std::vector<Param> params);
+    int32_t callActionOrCondition(const void* routine, std::vector<Param> params);
     int32_t paramValue(Param& p);
     int32_t evaluateNested(Param& p);
 
@@ -100,9 +105,11 @@ private:
     struct ParamList {
         std::vector<Param> params;
         size_t next = 0;
+        int32_t token = 0;  // the expression's token, widened with its sign
     };
     ParamList actionParams_;
     std::vector<ParamList> expressionStack_;
+    std::vector<ParamList> finishedExpressions_;  // their texts may be the results
     std::vector<std::unique_ptr<char[]>> textBuffers_;
 };
 
