@@ -1,18 +1,122 @@
-// Routines not built yet: actions do nothing, expressions give their neutral value.
+// Map properties: set, delete and iterate them, and read them as each kind.
+#include <cstring>
+
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
+#include "model/property_conversions.h"
+#include "model/property_iteration.h"
+#include "model/property_map.h"
 
 namespace kesp::routines {
+namespace {
 
-KESP_ACTION(actSetMapPropertyInt) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actSetMapPropertyFloat) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actSetMapPropertyText) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actDeleteMapProperty) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actDeleteAllMapProperties) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actIterateMapProperties) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_EXPRESSION(expMapIntProp) { (void)map; (void)token; return 0; }
-KESP_EXPRESSION(expMapFloatProp) { (void)token; return floatResult(map, 0.0f); }
-KESP_EXPRESSION(expMapStrProp) { (void)token; return textResult(map, ""); }
-KESP_EXPRESSION(expMapIterProp) { (void)token; return textResult(map, ""); }
+constexpr int32_t kOnMapPropertyCondition = 4;
+
+// The event of one property: what "MapIterProp$(" reads is set before the host runs it.
+void raiseOnMapProperty(void* context, const char* name) {
+    auto* map = static_cast<MapObject*>(context);
+    map->iteratedPropertyName = name;
+    raiseCondition(map, kOnMapPropertyCondition);
+}
+
+// Copies text into a buffer from the host's text-result service.
+int32_t hostTextResult(MapObject* map, const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    char* buffer = textResultBuffer(map, static_cast<uint32_t>(size));
+    if (!buffer) return textResult(map, "");
+    std::memcpy(buffer, text, size);
+    return textResult(map, buffer);
+}
+
+}  // namespace
+
+KESP_ACTION(actSetMapPropertyInt) {
+    (void)param1;
+    (void)param2;
+    HostText name;
+    nextTextParam(map, name);
+    MapProperty value{};
+    value.type = kPropertyInt;
+    value.intValue = nextIntParam(map);
+    setProperty(*map->mapProperties, name.text, value);
+    return 0;
+}
+
+KESP_ACTION(actSetMapPropertyFloat) {
+    (void)param1;
+    (void)param2;
+    HostText name;
+    nextTextParam(map, name);
+    MapProperty value{};
+    value.type = kPropertyFloat;
+    value.floatValue = nextFloatParam(map);
+    setProperty(*map->mapProperties, name.text, value);
+    return 0;
+}
+
+KESP_ACTION(actSetMapPropertyText) {
+    (void)param1;
+    (void)param2;
+    HostText name;
+    HostText text;
+    nextTextParam(map, name);
+    nextTextParam(map, text);
+    MapProperty value{};
+    value.type = kPropertyText;
+    value.textValue = text.text;  // the map stores its own copy
+    setProperty(*map->mapProperties, name.text, value);
+    return 0;
+}
+
+KESP_ACTION(actDeleteMapProperty) {
+    (void)param1;
+    (void)param2;
+    HostText name;
+    nextTextParam(map, name);
+    removeProperty(*map->mapProperties, name.text);
+    return 0;
+}
+
+KESP_ACTION(actDeleteAllMapProperties) {
+    (void)param1;
+    (void)param2;
+    clearProperties(*map->mapProperties);
+    return 0;
+}
+
+KESP_ACTION(actIterateMapProperties) {
+    (void)param1;
+    (void)param2;
+    visitPropertyNames(*map->mapProperties, raiseOnMapProperty, map);
+    map->iteratedPropertyName = nullptr;
+    return 0;
+}
+
+KESP_EXPRESSION(expMapIntProp) {
+    ExpressionParams params(map, token);
+    const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
+    return property ? propertyAsInt(*property) : 0;
+}
+
+KESP_EXPRESSION(expMapFloatProp) {
+    ExpressionParams params(map, token);
+    const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
+    return floatResult(map, property ? propertyAsFloat(*property) : 0.0f);
+}
+
+KESP_EXPRESSION(expMapStrProp) {
+    ExpressionParams params(map, token);
+    const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
+    if (!property) return textResult(map, "");
+    NumberText work;
+    const char* text = propertyAsText(*property, work);
+    // A stored text is handed out as it is; a formatted number goes to the host's buffer.
+    return text == work.text ? hostTextResult(map, text) : textResult(map, text);
+}
+
+KESP_EXPRESSION(expMapIterProp) {
+    (void)token;
+    return textResult(map, map->iteratedPropertyName ? map->iteratedPropertyName : "");
+}
 
 }  // namespace kesp::routines
