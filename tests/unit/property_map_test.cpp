@@ -33,15 +33,16 @@ std::vector<std::string> namesInOrder(const PropertyMap& map) {
     return names;
 }
 
-// Smallest height an AVL tree of count nodes may exceed only by the AVL bound.
+// The greatest height a height-balanced tree of count nodes can have: the last height
+// whose sparsest such tree (N(h) = N(h-1) + N(h-2) + 1 nodes) still fits in count.
 int32_t avlHeightBound(uint32_t count) {
     int32_t h = 0;
-    for (uint64_t a = 1, b = 2; a <= count; ++h) {  // minimal node counts of AVL heights
+    for (uint64_t a = 1, b = 2; a <= count; ++h) {
         const uint64_t next = a + b + 1;
         a = b;
         b = next;
     }
-    return h + 1;
+    return h;
 }
 
 TEST(PropertyMap, FollowsAReferenceMapThroughRandomChanges) {
