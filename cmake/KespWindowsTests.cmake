@@ -2,10 +2,13 @@
 # boundary tests loading Kesp.dll by name, and static checks of the DLL's tables.
 get_filename_component(KESP_GRAPHICS_STEM ${KESP_GRAPHICS_LIBRARY} NAME_WE)
 add_library(kesp_graphics_standin SHARED
-  ${PROJECT_SOURCE_DIR}/tests/host/graphics_substitute.cpp
+  ${KESP_GRAPHICS_SUBSTITUTE_SOURCES}
   ${PROJECT_SOURCE_DIR}/tests/host/graphics_substitute.def)
 set_target_properties(kesp_graphics_standin PROPERTIES PREFIX "" OUTPUT_NAME ${KESP_GRAPHICS_STEM})
-target_include_directories(kesp_graphics_standin PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+# stb_image comes from the system's headers; only its folder is given to the cross compiler.
+file(COPY /usr/include/stb/stb_image.h DESTINATION ${CMAKE_BINARY_DIR}/stb_include/stb)
+target_include_directories(kesp_graphics_standin PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}
+  ${CMAKE_BINARY_DIR}/stb_include)
 target_compile_definitions(kesp_graphics_standin PRIVATE KESP_GRAPHICS_SUBSTITUTE)
 target_link_libraries(kesp_graphics_standin PRIVATE ${KESP_STATIC_RUNTIME})
 

@@ -1,12 +1,12 @@
 // Creating, running and destroying a map object instance.
-#include <cstring>
-
 #include "editor/edit_data.h"
+#include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
 #include "frame/map_object.h"
 #include "frame/viewport_accessors.h"
 #include "frame/viewport_list.h"
 #include "images/host_graphics.h"
+#include "images/tileset_images.h"
 #include "model/layer_list.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
@@ -17,12 +17,6 @@ namespace {
 constexpr int32_t kHostInfoAppPath = 3;
 constexpr int8_t kDefaultCompressionLevel = 6;
 
-uint32_t firstRunHeaderValue(const MapObject* map) {
-    uint32_t value;
-    std::memcpy(&value, map->runHeader, sizeof value);
-    return value;
-}
-
 void resetCursor(TileCursor& c) {
     c.x = 0;
     c.y = 0;
@@ -32,10 +26,23 @@ void resetCursor(TileCursor& c) {
     c.patternX = c.patternY = 0;
 }
 
-void appendDefaultTilesets(TilesetList& list, uint32_t count) {
-    Tileset fresh{};
-    fresh.transparentColor = kDefaultTransparentColor;
-    for (uint32_t i = 0; i < count; ++i) arrayAppend(list, fresh);
+// The edit data's count field can hold up to 31, but there are only sixteen image slots.
+uint32_t imageSlotCount(const EditData& edit) {
+    const uint32_t count = tilesetCountOf(edit);
+    return count < kImageSlots ? count : kImageSlots;
+}
+
+// One tileset per image slot, all appended before any takes its image from the bank.
+void createSlotTilesets(MapObject* map, const EditData& edit, Surface* window,
+                        Surface* lockSurface) {
+    const uint32_t count = imageSlotCount(edit);
+    for (uint32_t i = 0; i < count; ++i) appendTileset(*map->tilesets, map->currentTileset, 0);
+    const uint32_t windowValue = kespWindowSurfaceValue(window);
+    for (uint32_t i = 0; i < arrayCount(*map->tilesets); ++i)
+        setTilesetImageFromBank(map->tilesets->first[i], hostApplicationValue(map),
+                                readU16(edit.imageIds[i]), lockSurface, map->displayDepth,
+                                windowValue);
+    setCurrentTileset(*map->tilesets, map->currentTileset, 0);
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData*
     map->currentTileset = nullptr;
     map->iteratedPropertyName = nullptr;
 
-    Surface* window = kespWindowSurface(firstRunHeaderValue(map), 0);
+    Surface* window = hostWindowSurface(map);
     if (!window) return 1;
     map->displayDepth = kespSurfaceDepth(window);
 
@@ -71,9 +78,9 @@ KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData*
     map->tilesets = createTilesetList();
     map->mapProperties = createPropertyMap();
 
-    const uint32_t tilesetCount = tilesetCountOf(*edit);
-    appendDefaultTilesets(*map->tilesets, tilesetCount);
-    if (tilesetCount > 0) map->currentTileset = map->tilesets->first;
+    Surface lockSurface;
+    kespSurfaceConstruct(&lockSurface);
+    createSlotTilesets(map, *edit, window, &lockSurface);
 
     map->defaultTileWidth = readU16(edit->defaultTileWidth);
     map->defaultTileHeight = edit->defaultTileHeight;
@@ -83,6 +90,7 @@ KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData*
     map->userPath[0] = '\0';
     requestHostInformation(map, kHostInfoAppPath, map->appPath);
     resetCursor(map->cursor);
+    kespSurfaceDestruct(&lockSurface);
     return 0;
 }
 

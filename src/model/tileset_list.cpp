@@ -1,5 +1,7 @@
 #include "model/tileset_list.h"
 
+#include <cstring>
+
 #include "images/host_graphics.h"
 
 namespace kesp {
@@ -34,6 +36,56 @@ void destroyTilesetList(TilesetList* list) {
     if (!list) return;
     clearTilesetList(*list);
     delete list;
+}
+
+uint32_t currentTilesetPosition(const TilesetList& list, const Tileset* current) {
+    return current ? static_cast<uint32_t>(current - list.first) : kNoTileset;
+}
+
+Tileset* appendTileset(TilesetList& list, Tileset*& current, uint32_t windowValue) {
+    const uint32_t position = currentTilesetPosition(list, current);
+    Tileset fresh{};
+    fresh.transparentColor = kDefaultTransparentColor;
+    fresh.windowValue = windowValue;
+    Tileset* added = arrayAppend(list, fresh);
+    current = position == kNoTileset ? nullptr : list.first + position;
+    return added;
+}
+
+void setCurrentTileset(TilesetList& list, Tileset*& current, uint32_t index) {
+    current = arrayAt(list, index);
+}
+
+bool deleteTileset(TilesetList& list, Tileset*& current, uint32_t index) {
+    Tileset* doomed = arrayAt(list, index);
+    if (!doomed) return false;
+    uint32_t position = currentTilesetPosition(list, current);
+    if (position == index) position = kNoTileset;
+    destroyTileset(*doomed);
+    arrayRemove(list, index);
+    current = arrayAt(list, position);
+    return true;
+}
+
+bool swapTilesets(TilesetList& list, uint32_t a, uint32_t b) {
+    Tileset* first = arrayAt(list, a);
+    Tileset* second = arrayAt(list, b);
+    if (!first || !second) return false;
+    Tileset held;
+    std::memcpy(&held, first, sizeof held);
+    std::memcpy(first, second, sizeof held);
+    std::memcpy(second, &held, sizeof held);
+    return true;
+}
+
+void deleteAllTilesets(TilesetList& list, Tileset*& current) {
+    clearTilesetList(list);
+    current = nullptr;
+}
+
+void assignTilesetPath(Tileset& tileset, const char* text) {
+    std::strncpy(tileset.path, text, kPathFieldSize - 1);
+    tileset.path[kPathFieldSize - 1] = '\0';
 }
 
 }  // namespace kesp

@@ -1,13 +1,83 @@
-// Routines not built yet: actions do nothing, expressions give their neutral value.
+// Tileset images from files and Surface objects, and tile transfer with Surface images.
+#include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
+#include "images/surface_object.h"
+#include "images/tile_transfer.h"
+#include "images/tileset_images.h"
+#include "model/tileset_list.h"
 
 namespace kesp::routines {
+namespace {
 
-KESP_ACTION(actSetTilesetImageFromFile) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actSetTilesetImageFromSurface) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actCopyLayerTilesToSurface) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actPasteLayerTilesFromSurface) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actAddTilesetsFromSurface) { (void)map; (void)param1; (void)param2; return 0; }
+void* pointerParam(int32_t value) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(static_cast<uint32_t>(value)));
+}
+
+// The image a transfer works with, after the checks both transfers share; null to stop.
+Surface* transferImage(MapObject* map, void* surfaceObject, int32_t index) {
+    const Layer* layer = map->currentLayer;
+    if (!layer || layer->width == 0 || layer->height == 0 || !layer->tiles) return nullptr;
+    if (!isSurfaceObject(surfaceObject)) return nullptr;
+    return surfaceObjectValidImage(surfaceObject, index);
+}
+
+}  // namespace
+
+KESP_ACTION(actSetTilesetImageFromFile) {
+    (void)param2;
+    if (!map->currentTileset) return 0;
+    const auto* path = static_cast<const uint16_t*>(pointerParam(param1));
+    HostText stored;
+    convertHostText(path, stored);
+    if (setTilesetImageFromFile(*map->currentTileset, path, stored.text, hostImageFilter(map),
+                                map->displayDepth))
+        markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actSetTilesetImageFromSurface) {
+    if (!map->currentTileset) return 0;
+    if (setTilesetImageFromSurfaceObject(*map->currentTileset, pointerParam(param1), param2,
+                                         map->displayDepth))
+        markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actCopyLayerTilesToSurface) {
+    void* surfaceObject = pointerParam(param1);
+    Surface* image = transferImage(map, surfaceObject, param2);
+    if (!image) return 0;
+    copyTilesToImage(*map->currentLayer, map->cursor, image);
+    if (param2 == surfaceObjectCurrentImage(surfaceObject))
+        requestSurfaceObjectDisplayUpdate(surfaceObject);
+    return 0;
+}
+
+KESP_ACTION(actPasteLayerTilesFromSurface) {
+    Surface* image = transferImage(map, pointerParam(param1), param2);
+    if (!image) return 0;
+    pasteTilesFromImage(*map->currentLayer, map->cursor, image);
+    markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actAddTilesetsFromSurface) {
+    (void)param1;
+    (void)param2;
+    void* surfaceObject = nextPointerParam(map);
+    TilesetList& list = *map->tilesets;
+    const uint32_t remembered = currentTilesetPosition(list, map->currentTileset);
+    if (!isSurfaceObject(surfaceObject)) return 0;
+    for (int32_t i = 0; i < surfaceObjectImageCount(surfaceObject); ++i) {
+        Tileset* added = appendTileset(list, map->currentTileset, hostWindowValue(map));
+        if (!added) break;
+        map->currentTileset = added;
+        setTilesetImageFromSurfaceObject(*added, surfaceObject, i, map->displayDepth);
+    }
+    setCurrentTileset(list, map->currentTileset, remembered);
+    markRedraw(map);
+    return 0;
+}
 
 }  // namespace kesp::routines

@@ -1,0 +1,40 @@
+#include "frame/host_graphics_values.h"
+
+#include <cstring>
+
+namespace kesp {
+namespace {
+
+constexpr size_t kWindowKeyAt = 0;
+constexpr size_t kApplicationValueAt = 8;
+constexpr size_t kApplicationRecordAt = 1268;
+constexpr size_t kImageFilterAt = 40;
+
+template <class T>
+T readAt(const void* base, size_t position) {
+    T value;
+    std::memcpy(&value, static_cast<const uint8_t*>(base) + position, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+Surface* hostWindowSurface(const MapObject* map) {
+    return kespWindowSurface(readAt<uint32_t>(map->runHeader, kWindowKeyAt), 0);
+}
+
+uint32_t hostWindowValue(const MapObject* map) {
+    Surface* window = hostWindowSurface(map);
+    return window ? kespWindowSurfaceValue(window) : 0;
+}
+
+uint32_t hostApplicationValue(const MapObject* map) {
+    return readAt<uint32_t>(map->runHeader, kApplicationValueAt);
+}
+
+uint32_t hostImageFilter(const MapObject* map) {
+    const void* application = readAt<const void*>(map->runHeader, kApplicationRecordAt);
+    return readAt<uint32_t>(application, kImageFilterAt);
+}
+
+}  // namespace kesp

@@ -1,0 +1,123 @@
+#include "images/tileset_images.h"
+
+#include <cstring>
+#include <string>
+
+#include "images/surface_object.h"
+#include "model/tileset_list.h"
+#include "platform/file_handle.h"
+
+namespace kesp {
+namespace {
+
+enum class ColourOrder { kCopyThenColour, kColourThenCopy };
+
+// The tileset's surface, made on first use; an existing one is cleared and kept.
+Surface* readyImage(Tileset& tileset) {
+    if (!tileset.image) {
+        tileset.image = kespSurfaceConstruct(new Surface);
+    } else {
+        kespSurfaceClear(tileset.image);
+    }
+    return tileset.image;
+}
+
+void discardDerivedImage(Tileset& tileset) {
+    if (!tileset.derivedImage) return;
+    kespSurfaceDestruct(tileset.derivedImage);
+    delete tileset.derivedImage;
+    tileset.derivedImage = nullptr;
+}
+
+// Re-creates the (already readied) image at the source's size and copies the picture.
+void finishReplacement(Tileset& tileset, Surface* source, int32_t displayDepth,
+                       uint32_t colour, ColourOrder order) {
+    Surface* prototype = nullptr;
+    kespSurfacePrototype(&prototype, displayDepth, 0, 0);
+    kespSurfaceCreate(tileset.image, kespSurfaceWidth(source), kespSurfaceHeight(source),
+                      prototype);
+    if (order == ColourOrder::kColourThenCopy) {
+        kespSurfaceSetTransparentColor(tileset.image, colour);
+        kespSurfaceBlitTo(source, tileset.image);
+    } else {
+        kespSurfaceBlitTo(source, tileset.image);
+        kespSurfaceSetTransparentColor(tileset.image, colour);
+    }
+    discardDerivedImage(tileset);
+}
+
+// Opens and decodes the file into `target`; every handle and input file is released.
+bool decodeImageFile(const uint16_t* filePath, uint32_t imageFilter, Surface* target) {
+    const uintptr_t handle = platform::openFileForReading(filePath);
+    if (handle == platform::kNoFileHandle) return false;
+    InputFile* input = kespNewInputFile();
+    kespInputFileAttach(input, handle);
+    const bool decoded = kespImportImageFile(imageFilter, input, target, 0, 0) != 0;
+    platform::closeFileHandle(handle);
+    releaseInputFile(input);
+    return decoded;
+}
+
+}  // namespace
+
+bool tilesetHasValidImage(const Tileset& tileset) {
+    return tileset.image && kespSurfaceIsValid(tileset.image);
+}
+
+ImageSize tilesetImageSize(const Tileset& tileset) {
+    if (!tilesetHasValidImage(tileset)) return {0, 0};
+    return {kespSurfaceWidth(tileset.image), kespSurfaceHeight(tileset.image)};
+}
+
+bool setTilesetImageFromBank(Tileset& tileset, uint32_t applicationValue, uint16_t imageId,
+                             Surface* lockSurface, int32_t displayDepth, uint32_t windowValue) {
+    const bool locked = kespLockImageBankImage(applicationValue, imageId, lockSurface, 0) != 0;
+    if (locked) {
+        tileset.transparentColor = kespSurfaceTransparentColor(lockSurface);
+        readyImage(tileset);
+        finishReplacement(tileset, lockSurface, displayDepth, tileset.transparentColor,
+                          ColourOrder::kCopyThenColour);
+        kespUnlockImageBankImage(lockSurface);
+    }
+    tileset.windowValue = windowValue;
+    discardDerivedImage(tileset);
+    return locked;
+}
+
+bool setTilesetImageFromFile(Tileset& tileset, const uint16_t* filePath, const char* storedPath,
+                             uint32_t imageFilter, int32_t displayDepth) {
+    Surface decoded;
+    kespSurfaceConstruct(&decoded);
+    const bool ok = decodeImageFile(filePath, imageFilter, &decoded);
+    if (ok) {
+        readyImage(tileset);
+        finishReplacement(tileset, &decoded, displayDepth, tileset.transparentColor,
+                          ColourOrder::kColourThenCopy);
+        assignTilesetPath(tileset, storedPath);
+    }
+    kespSurfaceDestruct(&decoded);
+    return ok;
+}
+
+bool setTilesetImageFromFile(Tileset& tileset, const char* path, uint32_t imageFilter,
+                             int32_t displayDepth) {
+    std::u16string wide;
+    for (const char* p = path; *p; ++p) wide += static_cast<char16_t>(static_cast<uint8_t>(*p));
+    return setTilesetImageFromFile(tileset, reinterpret_cast<const uint16_t*>(wide.c_str()), path,
+                                   imageFilter, displayDepth);
+}
+
+bool setTilesetImageFromSurfaceObject(Tileset& tileset, void* surfaceObject, int32_t index,
+                                      int32_t displayDepth) {
+    if (!isSurfaceObject(surfaceObject)) return false;
+    Surface* source = surfaceObjectValidImage(surfaceObject, index);
+    if (!source) return false;
+    readyImage(tileset);
+    tileset.path[0] = '\0';
+    tileset.transparentColor = kespSurfaceTransparentColor(source);
+    finishReplacement(tileset, source, displayDepth, tileset.transparentColor,
+                      ColourOrder::kColourThenCopy);
+    return true;
+}
+
+}  // namespace kesp
