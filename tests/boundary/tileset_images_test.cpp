@@ -1,0 +1,172 @@
+// Tileset images from image files and from Surface objects.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/host/fake_surface_object.h"
+#include "tests/host/png_writer.h"
+#include "tests/host/sim_host.h"
+
+namespace kesp::test {
+namespace {
+
+enum Action { kAssignPath = 3, kImageFromFile = 4, kAddTileset = 12, kImageFromSurface = 14,
+              kSetColour = 27 };
+enum Expression { kWidth = 0, kHeight = 1, kAbsPath = 18 };
+
+std::u16string widened(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+class TilesetImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kespSubstituteReset();
+        ASSERT_EQ(host.create(), 0);
+        host.action(kAddTileset);
+        folder = std::filesystem::temp_directory_path() /
+                 ("kesp_images_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    Tileset& tileset() { return host.record().tilesets->first[0]; }
+    std::string file(const char* name) { return (folder / name).string(); }
+
+    SimHost host;
+    std::filesystem::path folder;
+};
+
+TEST_F(TilesetImages, PngFileBecomesTheImageKeepingTheTilesetColour) {
+    const std::vector<uint32_t> pixels = {0x0000FF, 0x00FF00, 0xFF0000,
+                                          0x123456, 0xFFFFFF, 0x000000};
+    const std::string png = file("tiles.png");
+    ASSERT_TRUE(writePng(png, 3, 2, pixels));
+    host.action(kSetColour, {I(0x00FF00)});
+    host.handle();
+    const int32_t inputFilesBefore = kespSubstituteLiveInputFiles();
+
+    host.action(kImageFromFile, {T(widened(png))});
+
+    EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 3);
+    EXPECT_EQ(host.expression(kHeight, {I(0)}).raw, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(pixelOf(tileset().image, x, y), pixels[y * 3 + x]) << x << "," << y;
+    EXPECT_EQ(tileset().transparentColor, 0x00FF00u);
+    EXPECT_EQ(kespSurfaceTransparentColor(tileset().image), 0x00FF00u);
+    EXPECT_EQ(std::string(tileset().path), png);
+    EXPECT_EQ(host.expression(kAbsPath, {I(0)}).asText(), png);
+    EXPECT_EQ(host.record().redraw, 1);
+    EXPECT_EQ(kespSubstituteLiveInputFiles(), inputFilesBefore);
+    // The file was closed: it can be removed and re-created.
+    EXPECT_TRUE(std::filesystem::remove(png));
+}
+
+TEST_F(TilesetImages, FileThatIsNotAnImageOrIsMissingChangesNothing) {
+    FakeSurfaceObject surfaces(host);
+    surfaces.addImage(5, 4, 0x0000FF, 0xABCDEF);
+    host.action(kImageFromSurface, {P(surfaces.record()), I(0)});
+    host.action(kAssignPath, {T(u"kept")});
+    Surface* image = tileset().image;
+    const std::string text = file("notes.png");
+    std::ofstream(text) << "not an image";
+    const int32_t inputFilesBefore = kespSubstituteLiveInputFiles();
+
+    for (const std::string& path : {text, file("missing.png")}) {
+        host.handle();
+        host.action(kImageFromFile, {T(widened(path))});
+        EXPECT_EQ(tileset().image, image) << path;
+        EXPECT_EQ(pixelOf(image, 4, 3), 0xABCDEFu) << path;
+        EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 5) << path;
+        EXPECT_STREQ(tileset().path, "kept") << path;
+        EXPECT_EQ(host.record().redraw, 0) << path;
+    }
+    EXPECT_EQ(kespSubstituteLiveInputFiles(), inputFilesBefore);
+}
+
+TEST_F(TilesetImages, SurfaceImageReplacesPathAndColourInTheSameSurfaceObject) {
+    FakeSurfaceObject surfaces(host);
+    surfaces.addImage(2, 3, 0x0000FF, 0x010203);
+    surfaces.addImage(6, 1, 0x00FFFF, 0x040506);
+    host.action(kImageFromSurface, {P(surfaces.record()), I(0)});
+    Surface* image = tileset().image;
+    host.action(kAssignPath, {T(u"old.png")});
+    auto* derived = new Surface;
+    kespSurfaceConstruct(derived);
+    tileset().derivedImage = derived;  // as a viewport may leave one
+    host.handle();
+    const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
+
+    host.action(kImageFromSurface, {P(surfaces.record()), I(1)});
+
+    EXPECT_EQ(tileset().image, image);
+    EXPECT_EQ(tileset().derivedImage, nullptr);
+    EXPECT_EQ(kespSubstituteLiveSurfaces(), surfacesBefore - 1);
+    EXPECT_STREQ(tileset().path, "");
+    EXPECT_EQ(tileset().transparentColor, 0x00FFFFu);
+    EXPECT_EQ(kespSurfaceTransparentColor(image), 0x00FFFFu);
+    EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 6);
+    EXPECT_EQ(host.expression(kHeight, {I(0)}).raw, 1);
+    EXPECT_EQ(pixelOf(image, 5, 0), 0x040506u);
+    EXPECT_EQ(host.record().redraw, 1);
+    // The source is only read.
+    EXPECT_EQ(kespSurfaceWidth(surfaces.image(1)), 6);
+    EXPECT_EQ(pixelOf(surfaces.image(1), 0, 0), 0x040506u);
+}
+
+TEST_F(TilesetImages, FileImageAlsoDiscardsTheDerivedImage) {
+    const std::string png = file("one.png");
+    ASSERT_TRUE(writePng(png, 1, 1, {0x0A0B0C}));
+    auto* derived = new Surface;
+    kespSurfaceConstruct(derived);
+    tileset().derivedImage = derived;
+    host.action(kImageFromFile, {T(widened(png))});
+    EXPECT_EQ(tileset().derivedImage, nullptr);
+    EXPECT_EQ(pixelOf(tileset().image, 0, 0), 0x0A0B0Cu);
+}
+
+TEST_F(TilesetImages, SurfaceImagesThatCannotBeTakenChangeNothing) {
+    struct Case {
+        const char* what;
+        int32_t index;
+        uint32_t identifier;
+    };
+    const std::vector<Case> cases = {
+        {"missing image", 1, FakeSurfaceObject::kIdentifier},
+        {"image without picture", 2, FakeSurfaceObject::kIdentifier},
+        {"index past the list", 7, FakeSurfaceObject::kIdentifier},
+        {"not a Surface object", 0, 0x53555247},
+    };
+    FakeSurfaceObject surfaces(host);
+    surfaces.addImage(2, 2, 0x0000FF);
+    surfaces.addMissingImage();
+    surfaces.addEmptyImage();
+    host.action(kAssignPath, {T(u"kept")});
+    for (const Case& c : cases) {
+        surfaces.identifier() = c.identifier;
+        surfaces.imageRequests = 0;
+        host.handle();
+        host.action(kImageFromSurface, {P(surfaces.record()), I(c.index)});
+        EXPECT_EQ(tileset().image, nullptr) << c.what;
+        EXPECT_STREQ(tileset().path, "kept") << c.what;
+        EXPECT_EQ(tileset().transparentColor, 0xFF00FFu) << c.what;
+        EXPECT_EQ(host.record().redraw, 0) << c.what;
+    }
+    EXPECT_EQ(surfaces.imageRequests, 0) << "a foreign record is not read past its identifier";
+}
+
+TEST_F(TilesetImages, NothingHappensWithoutACurrentTileset) {
+    FakeSurfaceObject surfaces(host);
+    surfaces.addImage(2, 2, 0x0000FF);
+    const std::string png = file("two.png");
+    ASSERT_TRUE(writePng(png, 2, 2, {1, 2, 3, 4}));
+    host.action(30, {I(-1)});
+    host.action(kImageFromSurface, {P(surfaces.record()), I(0)});
+    host.action(kImageFromFile, {T(widened(png))});
+    EXPECT_EQ(tileset().image, nullptr);
+    EXPECT_EQ(host.record().redraw, 0);
+    EXPECT_EQ(surfaces.imageRequests, 0);
+}
+
+}  // namespace
+}  // namespace kesp::test
