@@ -17,7 +17,9 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS})
+# The tests read the menus Kesp.dll returns through the same menu seam the library uses.
+add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS}
+  ${PROJECT_SOURCE_DIR}/src/platform/win32/popup_menu.cpp)
 target_include_directories(kesp_boundary_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(kesp_boundary_tests PRIVATE gtest_main kesp_graphics_standin ${KESP_STATIC_RUNTIME})
 target_compile_definitions(kesp_boundary_tests PRIVATE
