@@ -19,6 +19,11 @@ add_library(Kesp SHARED ${KESP_SOURCES} ${KESP_RESOURCE_SCRIPTS})
 set_target_properties(Kesp PROPERTIES PREFIX "" OUTPUT_NAME Kesp)
 target_include_directories(Kesp PUBLIC src)
 target_compile_definitions(Kesp PRIVATE KESP_EXTENSION_MARKER="${KESP_EXTENSION_MARKER}")
+# The resource compiler loses the quotes of a -D text, so the marker reaches the resource
+# script through a configured header.
+configure_file(${PROJECT_SOURCE_DIR}/resources/resource_marker.h.in
+               ${CMAKE_BINARY_DIR}/generated/resource_marker.h @ONLY)
+target_include_directories(Kesp PRIVATE ${CMAKE_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/resources)
 add_dependencies(Kesp kesp_hostgfx_import)
 target_link_libraries(Kesp PRIVATE ${KESP_GRAPHICS_IMPORT_LIB}
   /usr/i686-w64-mingw32/lib/libz.a shlwapi user32 kernel32 ${KESP_STATIC_RUNTIME}

@@ -37,3 +37,10 @@ add_test(NAME dll_tables
           -DEXPECTED_EXPORTS=${PROJECT_SOURCE_DIR}/tests/expected_exports.txt
           -P ${PROJECT_SOURCE_DIR}/cmake/CheckDllTables.cmake)
 set_tests_properties(dll_tables PROPERTIES TIMEOUT 120)
+
+# Reads the DLL's resources: pictures, strings, data, version and manifest.
+add_test(NAME dll_resources
+  COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:Kesp> -DOBJDUMP=i686-w64-mingw32-objdump
+          -DOBJCOPY=i686-w64-mingw32-objcopy -DMARKER=${KESP_EXTENSION_MARKER}
+          -P ${PROJECT_SOURCE_DIR}/cmake/CheckDllResources.cmake)
+set_tests_properties(dll_resources PROPERTIES TIMEOUT 120)
