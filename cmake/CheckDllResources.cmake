@@ -72,14 +72,15 @@ utf16_entry("${MARKER}" marker_entry)
 utf16_entry("Kesp" name_entry)
 string(HEX "asInvoker" as_invoker)
 set(patterns
-  "picture header;2800000020000000200000000100180000000000"
-  "string 1 then string 2;${marker_entry}${name_entry}"
-  "data bytes;16250859"
-  "version 1.0.0.0;bd04effe00000100000001000000000000000100"
-  "manifest execution level;${as_invoker}")
+  "picture header=2800000020000000200000000100180000000000"
+  "string 1 then string 2=${marker_entry}${name_entry}"
+  "data bytes=16250859"
+  "version 1.0.0.0=bd04effe00000100000001000000000000000100"
+  "manifest execution level=${as_invoker}")
 foreach(entry IN LISTS patterns)
-  string(REPLACE ";" "|" entry "${entry}")
-  string(REGEX MATCH "^([^|]*)\\|(.*)$" _ "${entry}")
+  if(NOT entry MATCHES "^([^=]+)=(.+)$")
+    message(FATAL_ERROR "bad pattern ${entry}")
+  endif()
   string(TOLOWER "${CMAKE_MATCH_2}" pattern)
   string(FIND "${bytes}" "${pattern}" at)
   if(at EQUAL -1)
