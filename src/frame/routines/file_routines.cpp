@@ -1,10 +1,71 @@
-// Routines not built yet: actions do nothing, expressions give their neutral value.
+// Saving and loading map files. Each call raises exactly one of its two triggers, while
+// the file is still open: the stream closes when the routine returns.
+#include <cstring>
+
+#include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
+#include "images/tileset_images.h"
+#include "mapfile/map_file_format.h"
+#include "mapfile/map_reader.h"
+#include "mapfile/map_writer.h"
 
 namespace kesp::routines {
 
-KESP_ACTION(actLoadMap) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actSaveMap) { (void)map; (void)param1; (void)param2; return 0; }
+namespace {
+
+enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
+
+MapContent contentOf(MapObject* map) {
+    return MapContent{*map->layers,        *map->tilesets,          map->currentTileset,
+                      *map->mapProperties, map->defaultTileWidth, map->defaultTileHeight};
+}
+
+PathRules pathRulesOf(const MapObject* map, const char* fileName) {
+    return PathRules{map->tilesetOrigin, map->appPath, map->userPath, fileName};
+}
+
+}  // namespace
+
+KESP_ACTION(actLoadMap) {
+    (void)param1;
+    (void)param2;
+    HostText fileName;
+    nextTextParam(map, fileName);
+    KespIStream in(fileName.text);
+    if (!in.good()) {
+        raiseCondition(map, kLoadingFailed);
+        return 0;
+    }
+    const MapReadSettings settings{map->blockOptions, pathRulesOf(map, fileName.text), hostWindowValue(map),
+                                   [map](Tileset& tileset) {
+                                       HostText path;  // the image loader stores the path it is given
+                                       static_assert(sizeof path.text == sizeof tileset.path);
+                                       std::memcpy(path.text, tileset.path, sizeof path.text);
+                                       setTilesetImageFromFile(tileset, path.text, hostImageFilter(map),
+                                                               map->displayDepth);
+                                   }};
+    const bool loaded = readMap(in, contentOf(map), settings);
+    if (map->blockOptions & kWithTilesets) map->currentTileset = nullptr;
+    map->currentLayer = nullptr;
+    raiseCondition(map, loaded ? kFileLoaded : kLoadingFailed);
+    markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actSaveMap) {
+    (void)param1;
+    (void)param2;
+    HostText fileName;
+    nextTextParam(map, fileName);
+    KespOStream out(fileName.text, map->compressionLevel);
+    if (!out.good()) {
+        raiseCondition(map, kSavingFailed);
+        return 0;
+    }
+    writeMap(out, contentOf(map), map->blockOptions, pathRulesOf(map, fileName.text));
+    raiseCondition(map, kFileSaved);
+    return 0;
+}
 
 }  // namespace kesp::routines

@@ -1,0 +1,48 @@
+#include "mapfile/layer_loading.h"
+
+#include "mapfile/loaded_layer_ops.h"
+
+namespace kesp {
+
+namespace {
+constexpr uint64_t kLeastBudget = 64u << 20;
+constexpr uint64_t kLargestInflation = 1032;
+
+// Saturates far above any budget, so that sums over a layer's 255 sub-layers stay exact.
+uint64_t gridBytes(uint32_t width, uint32_t height, uint32_t cellShift) {
+    const uint64_t cells = static_cast<uint64_t>(width) * height;
+    return cells > (uint64_t{1} << 48) ? uint64_t{1} << 52 : cells << cellShift;
+}
+}  // namespace
+
+GridBudget::GridBudget(uint32_t fileBytes) {
+    const uint64_t inflated = fileBytes * kLargestInflation;
+    left_ = inflated > kLeastBudget ? inflated : kLeastBudget;
+}
+
+bool GridBudget::take(uint64_t bytes) {
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+}
+
+bool GridBudget::sizeLayer(Layer& layer, uint32_t width, uint32_t height) {
+    if (width == layer.width && height == layer.height) return true;
+    if (width != 0 && height != 0) {
+        uint64_t bytes = gridBytes(width, height, 1);
+        for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
+            bytes += gridBytes(width, height, s->slotShift > 3 ? 3 : s->slotShift);
+        if (!take(bytes)) return false;
+    }
+    return resizeLoadedLayer(layer, width, height);
+}
+
+SubLayer* GridBudget::addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
+    const uint32_t shift = subLayerSlotShift(requestedCellSize);
+    if (!take(gridBytes(layer.width, layer.height, shift))) return nullptr;
+    return appendLoadedSubLayer(layer, requestedCellSize, defaultValue);
+}
+
+Layer* appendNewLayer(LayerList& layers) { return arrayAppend(layers, newLoadedLayer()); }
+
+}  // namespace kesp

@@ -1,0 +1,30 @@
+#pragma once
+// Sizing the layers and sub-layers a map file describes. A damaged or hostile file can
+// declare any size; the grids of one load together may take at most what the file could
+// inflate to (zlib expands at most 1032 to 1) or 64 MiB, whichever is more. A size beyond
+// that is not given to the layer: it keeps the size it had, and its payload is skipped.
+#include <cstdint>
+
+#include "model/layer_list.h"
+
+namespace kesp {
+
+class GridBudget {
+public:
+    explicit GridBudget(uint32_t fileBytes);
+
+    // Resizes the layer (tiles and sub-layers) to width x height; false, with the layer
+    // unchanged, when the budget or the memory does not allow it.
+    bool sizeLayer(Layer& layer, uint32_t width, uint32_t height);
+    // Appends a sub-layer sized like the layer; null when the budget or memory is short.
+    SubLayer* addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue);
+
+private:
+    bool take(uint64_t bytes);
+    uint64_t left_;
+};
+
+// Appends a layer with the values of a new one; null when the list cannot grow.
+Layer* appendNewLayer(LayerList& layers);
+
+}  // namespace kesp

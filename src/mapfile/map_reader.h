@@ -1,0 +1,24 @@
+#pragma once
+// Reads a map file of any accepted version through an open stream into the map's parts.
+#include <cstdint>
+#include <functional>
+
+#include "mapfile/kesp_istream.h"
+#include "mapfile/map_content.h"
+#include "mapfile/tileset_paths.h"
+
+namespace kesp {
+
+struct MapReadSettings {
+    uint32_t blockOptions;
+    PathRules paths;
+    uint32_t windowValue;  // for every tileset the file adds
+    // Gives a tileset its image from the file at its path (which exists).
+    std::function<void(Tileset&)> loadTilesetImage;
+};
+
+// True when the file was a map file whose block list ended without a fault. Parts whose
+// blocks were read keep what was read even when the result is false.
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings);
+
+}  // namespace kesp
