@@ -1,0 +1,46 @@
+#pragma once
+// A map object in the simulated host with helpers to fill it directly, save and load it
+// through the actions, and check the invariants every load must leave.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/host/sim_host.h"
+#include "tests/unit/scratch_file.h"
+
+namespace kesp::test {
+
+constexpr int kLoadMap = 21;
+constexpr int kSaveMap = 22;
+enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
+
+std::u16string wide(const std::string& text);
+
+class MapFileHost {
+public:
+    MapFileHost();
+    MapObject& map() { return host.record(); }
+
+    Layer& addLayer(uint32_t width, uint32_t height);
+    SubLayer& addSubLayer(Layer& layer, int32_t cellSize, uint32_t defaultValue);
+    void addProperty(const std::string& name, const MapProperty& value);
+    Tileset& addTileset(const std::string& path, uint32_t color);
+    // The map a round trip must keep: layers with sub-layers of every cell size, properties
+    // of every type, tilesets.
+    void fillRichMap();
+
+    // The triggers the action raised.
+    std::vector<int32_t> save(const char* fileName);
+    std::vector<int32_t> load(const char* fileName);
+
+    SimHost host;
+};
+
+// Grids exist exactly when both sizes are non-zero, sub-layers have their layer's size,
+// no layer is current.
+void expectInvariants(const MapObject& map);
+// Every field that a map file carries, compared.
+void expectSameContent(const MapObject& a, const MapObject& b);
+
+}  // namespace kesp::test
