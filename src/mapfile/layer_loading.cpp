@@ -5,7 +5,7 @@
 namespace kesp {
 
 namespace {
-constexpr uint64_t kLeastBudget = 64u << 20;
+constexpr uint64_t kLeastBudget = 16u << 20;
 constexpr uint64_t kLargestInflation = 1032;
 
 // Saturates far above any budget, so that sums over a layer's 255 sub-layers stay exact.

@@ -1,7 +1,7 @@
 #pragma once
 // Sizing the layers and sub-layers a map file describes. A damaged or hostile file can
 // declare any size; the grids of one load together may take at most what the file could
-// inflate to (zlib expands at most 1032 to 1) or 64 MiB, whichever is more. A size beyond
+// inflate to (zlib expands at most 1032 to 1) or 16 MiB, whichever is more. A size beyond
 // that is not given to the layer: it keeps the size it had, and its payload is skipped.
 #include <cstdint>
 
