@@ -1,13 +1,55 @@
-// Routines not built yet: actions do nothing, expressions give their neutral value.
+// Stamping the cursor's selection into the current layer, clearing under the cursor, and
+// pasting a block of the layer onto the cursor.
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
+#include "model/layer_grid.h"
+#include "model/layer_paste.h"
+#include "model/placement.h"
+#include "model/random_generator.h"
 
 namespace kesp::routines {
+namespace {
 
-KESP_ACTION(actClearTilesAtCursor) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actFillLayerAreaWithMethod) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actPlaceTilesAtCursor) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actPlaceTilesAt) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actPasteLayerTiles) { (void)map; (void)param1; (void)param2; return 0; }
+int32_t placeAt(MapObject* map, const TileCursor& cursor, int32_t x, int32_t y) {
+    if (map->currentLayer && placeTiles(*map->currentLayer, cursor, x, y, processRandom())) markRedraw(map);
+    return 0;
+}
+
+}  // namespace
+
+KESP_ACTION(actPlaceTilesAtCursor) {
+    (void)param1;
+    (void)param2;
+    return placeAt(map, map->cursor, map->cursor.x, map->cursor.y);
+}
+
+KESP_ACTION(actPlaceTilesAt) { return placeAt(map, map->cursor, param1, param2); }
+
+KESP_ACTION(actClearTilesAtCursor) {
+    (void)param1;
+    (void)param2;
+    // The empty selection stamps empty tiles; the cursor's own selection is left as it was.
+    TileCursor clearing = map->cursor;
+    clearing.selLeft = clearing.selTop = clearing.selRight = clearing.selBottom = kNoTileByte;
+    placeAt(map, clearing, clearing.x, clearing.y);
+    markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actPasteLayerTiles) {
+    if (map->currentLayer && layerHasCells(*map->currentLayer))
+        pasteLayerTiles(*map->currentLayer, map->cursor, param1, param2);
+    markRedraw(map);
+    return 0;
+}
+
+// Declared with its nine parameters and kept in no menu: it reads nothing and does nothing,
+// as games built against it expect.
+KESP_ACTION(actFillLayerAreaWithMethod) {
+    (void)map;
+    (void)param1;
+    (void)param2;
+    return 0;
+}
 
 }  // namespace kesp::routines

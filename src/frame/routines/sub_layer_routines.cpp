@@ -1,32 +1,222 @@
-// Routines not built yet: actions do nothing, expressions give their neutral value.
+// Sub-layers of the current layer: adding, deleting, writing, randomising, linking, reading.
+#include <cstring>
+
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
+#include "model/layer_list_ops.h"
+#include "model/layer_sub_layers.h"
+#include "model/random_generator.h"
+#include "model/sub_layer_ops.h"
 
 namespace kesp::routines {
+namespace {
 
-KESP_ACTION(actAddSmallSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actFillSubLayerAtCursor) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actAddSubLayerWithSizeAndDefault) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actSetSubLayerValue) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actAddMediumSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actAddLargeSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actAddSmallSubLayerWithDefault) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actAddSubLayerWithSize) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actSetSubLayerFloatValue) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actFillSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actFillSubLayerFloat) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actClearSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actLinkAnimationSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actLinkTilesetSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actFillSubLayerAtCursorFloat) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actRandomizeSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actLinkFrameOffsetSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actDeleteAllSubLayers) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_ACTION(actDeleteSubLayer) { (void)map; (void)param1; (void)param2; return 0; }
-KESP_EXPRESSION(expSubLayerByteVal) { (void)map; (void)token; return 0; }
-KESP_EXPRESSION(expSubLayerIntVal) { (void)map; (void)token; return 0; }
-KESP_EXPRESSION(expSubLayerFloatVal) { (void)token; return floatResult(map, 0.0f); }
-KESP_EXPRESSION(expSubLayerCount) { (void)map; (void)token; return 0; }
-KESP_EXPRESSION(expSubLayerCellSize) { (void)map; (void)token; return 0; }
+uint32_t floatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+int32_t addToCurrentLayer(MapObject* map, int32_t cellSize, int32_t defaultValue) {
+    if (map->currentLayer) addSubLayer(*map->currentLayer, cellSize, static_cast<uint32_t>(defaultValue));
+    return 0;
+}
+
+SubLayer* currentSubLayer(MapObject* map, int32_t index) {
+    return map->currentLayer ? arrayAt(map->currentLayer->subLayers, static_cast<uint32_t>(index)) : nullptr;
+}
+
+int32_t setValue(MapObject* map, int32_t index, int32_t x, int32_t y, uint32_t value, bool redraws) {
+    SubLayer* s = currentSubLayer(map, index);
+    if (s && setSubLayerValue(*s, static_cast<uint32_t>(x), static_cast<uint32_t>(y), value) && redraws)
+        markRedraw(map);
+    return 0;
+}
+
+int32_t fillValue(MapObject* map, int32_t index, uint32_t value) {
+    SubLayer* s = currentSubLayer(map, index);
+    if (!s) return 0;
+    fillSubLayer(*s, value);
+    markRedraw(map);
+    return 0;
+}
+
+int32_t linkSubLayer(MapObject* map, uint8_t Layer::*link, int32_t index) {
+    if (!map->currentLayer) return 0;
+    map->currentLayer->*link = static_cast<uint8_t>(index);
+    markRedraw(map);
+    return 0;
+}
+
+// A cell read by layer index, sub-layer index and cell, in that order of checks; null when
+// any of them is out of range.
+const SubLayer* cellOwner(MapObject* map, int32_t token, uint32_t& x, uint32_t& y) {
+    ExpressionParams params(map, token);
+    const uint32_t layerIndex = params.nextIndex();
+    const uint32_t subIndex = params.nextIndex();
+    x = params.nextIndex();
+    y = params.nextIndex();
+    const Layer* layer = layerAt(*map->layers, layerIndex);
+    if (!layer || x >= layer->width || y >= layer->height) return nullptr;
+    const SubLayer* s = arrayAt(layer->subLayers, subIndex);
+    // The sub-layer always has its layer's size; checking its own keeps a read inside it.
+    return s && s->cells && x < s->width && y < s->height ? s : nullptr;
+}
+
+}  // namespace
+
+KESP_ACTION(actAddSmallSubLayer) {
+    (void)param1;
+    (void)param2;
+    return addToCurrentLayer(map, 1, 0);
+}
+KESP_ACTION(actAddMediumSubLayer) {
+    (void)param1;
+    (void)param2;
+    return addToCurrentLayer(map, 2, 0);
+}
+KESP_ACTION(actAddLargeSubLayer) {
+    (void)param1;
+    (void)param2;
+    return addToCurrentLayer(map, 4, 0);
+}
+KESP_ACTION(actAddSmallSubLayerWithDefault) {
+    (void)param2;
+    return addToCurrentLayer(map, 1, param1);
+}
+KESP_ACTION(actAddSubLayerWithSize) {
+    (void)param2;
+    return addToCurrentLayer(map, param1, 0);
+}
+KESP_ACTION(actAddSubLayerWithSizeAndDefault) { return addToCurrentLayer(map, param1, param2); }
+
+KESP_ACTION(actSetSubLayerValue) {
+    (void)param1;
+    (void)param2;
+    const int32_t index = nextIntParam(map);
+    const int32_t x = nextIntParam(map);
+    const int32_t y = nextIntParam(map);
+    const int32_t value = nextIntParam(map);
+    return setValue(map, index, x, y, static_cast<uint32_t>(value), false);
+}
+
+KESP_ACTION(actSetSubLayerFloatValue) {
+    (void)param1;
+    (void)param2;
+    const int32_t index = nextIntParam(map);
+    const int32_t x = nextIntParam(map);
+    const int32_t y = nextIntParam(map);
+    const float value = nextFloatParam(map);
+    return setValue(map, index, x, y, floatBits(value), true);
+}
+
+KESP_ACTION(actFillSubLayer) { return fillValue(map, param1, static_cast<uint32_t>(param2)); }
+
+KESP_ACTION(actFillSubLayerFloat) {
+    (void)param1;
+    (void)param2;
+    const int32_t index = nextIntParam(map);
+    const float value = nextFloatParam(map);
+    return fillValue(map, index, floatBits(value));
+}
+
+KESP_ACTION(actClearSubLayer) {
+    (void)param2;
+    SubLayer* s = currentSubLayer(map, param1);
+    return s ? fillValue(map, param1, s->defaultValue) : 0;
+}
+
+KESP_ACTION(actRandomizeSubLayer) {
+    (void)param1;
+    (void)param2;
+    const int32_t index = nextIntParam(map);
+    const int32_t minimum = nextIntParam(map);
+    const int32_t maximum = nextIntParam(map);
+    SubLayer* s = currentSubLayer(map, index);
+    if (!s) return 0;
+    randomizeSubLayer(*s, minimum, maximum, processRandom());
+    markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actFillSubLayerAtCursor) {
+    if (map->currentLayer)
+        fillSubLayerAtCursor(*map->currentLayer, static_cast<uint32_t>(param1), map->cursor,
+                             static_cast<uint32_t>(param2));
+    return 0;
+}
+
+KESP_ACTION(actFillSubLayerAtCursorFloat) {
+    (void)param1;
+    (void)param2;
+    const int32_t index = nextIntParam(map);
+    const float value = nextFloatParam(map);
+    if (map->currentLayer)
+        fillSubLayerAtCursor(*map->currentLayer, static_cast<uint32_t>(index), map->cursor, floatBits(value));
+    return 0;
+}
+
+KESP_ACTION(actLinkAnimationSubLayer) {
+    (void)param2;
+    return linkSubLayer(map, &Layer::animationLink, param1);
+}
+KESP_ACTION(actLinkTilesetSubLayer) {
+    (void)param2;
+    return linkSubLayer(map, &Layer::tilesetLink, param1);
+}
+KESP_ACTION(actLinkFrameOffsetSubLayer) {
+    (void)param2;
+    return linkSubLayer(map, &Layer::frameOffsetLink, param1);
+}
+
+KESP_ACTION(actDeleteAllSubLayers) {
+    (void)param1;
+    (void)param2;
+    if (!map->currentLayer) return 0;
+    deleteAllSubLayers(*map->currentLayer);
+    markRedraw(map);
+    return 0;
+}
+
+KESP_ACTION(actDeleteSubLayer) {
+    (void)param2;
+    if (!currentSubLayer(map, param1)) return 0;
+    deleteSubLayer(*map->currentLayer, static_cast<uint32_t>(param1));
+    markRedraw(map);
+    return 0;
+}
+
+KESP_EXPRESSION(expSubLayerByteVal) {
+    uint32_t x, y;
+    const SubLayer* s = cellOwner(map, token, x, y);
+    return s ? subLayerByte(*s, x, y) : 0;
+}
+
+KESP_EXPRESSION(expSubLayerIntVal) {
+    uint32_t x, y;
+    const SubLayer* s = cellOwner(map, token, x, y);
+    return s ? static_cast<int32_t>(subLayerInt(*s, x, y)) : 0;
+}
+
+KESP_EXPRESSION(expSubLayerFloatVal) {
+    uint32_t x, y;
+    const SubLayer* s = cellOwner(map, token, x, y);
+    return floatResult(map, s ? subLayerFloat(*s, x, y) : 0.0f);
+}
+
+KESP_EXPRESSION(expSubLayerCount) {
+    ExpressionParams params(map, token);
+    const Layer* layer = layerAt(*map->layers, params.nextIndex());
+    return layer ? static_cast<int32_t>(arrayCount(layer->subLayers)) : 0;
+}
+
+KESP_EXPRESSION(expSubLayerCellSize) {
+    ExpressionParams params(map, token);
+    const uint32_t layerIndex = params.nextIndex();
+    const uint32_t subIndex = params.nextIndex();
+    const Layer* layer = layerAt(*map->layers, layerIndex);
+    const SubLayer* s = layer ? arrayAt(layer->subLayers, subIndex) : nullptr;
+    return s ? static_cast<int8_t>(s->cellSize) : 0;
+}
 
 }  // namespace kesp::routines

@@ -1,0 +1,27 @@
+#pragma once
+// The tile grid of a layer: bounds, resizing (with the layer's sub-layers), single cells and
+// whole-grid and area fills.
+#include <cstdint>
+
+#include "model/layer.h"
+
+namespace kesp {
+
+// True when the layer has cells and (x, y), read as unsigned numbers, lies inside.
+bool layerContains(const Layer& layer, int32_t x, int32_t y);
+// The tile at (x, y), or null when the layer does not contain it.
+Tile* layerTileAt(const Layer& layer, int32_t x, int32_t y);
+bool layerHasCells(const Layer& layer);
+
+// Resizes the grid and every sub-layer to width x height, keeping the top-left content;
+// new cells are empty. A zero width or height empties the layer. When any of the new
+// storage cannot be had (or its byte size does not fit in memory), nothing changes and
+// the result is false.
+bool resizeLayer(Layer& layer, uint32_t width, uint32_t height);
+
+void fillLayer(Layer& layer, Tile tile);  // every cell; nothing without cells
+// Fills the inclusive rectangle (x1, y1) => (x2, y2) clipped to the layer; returns whether
+// the clipped rectangle held any cell.
+bool fillLayerArea(Layer& layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Tile tile);
+
+}  // namespace kesp

@@ -1,0 +1,152 @@
+#include "model/sub_layer_ops.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/grid_size.h"
+
+namespace kesp {
+namespace {
+
+constexpr uint32_t kLargestSlotShift = 3;
+
+size_t cellCount(const SubLayer& s) { return static_cast<size_t>(s.width) * s.height; }
+
+size_t cellOffset(const SubLayer& s, uint32_t x, uint32_t y) {
+    return (static_cast<size_t>(y) * s.width + x) << s.slotShift;
+}
+
+// Writes the first `bytes` bytes of value (little-endian) at the start of `count` slots.
+template <size_t Slot, size_t Bytes>
+void writeSlots(uint8_t* cells, size_t count, uint32_t value) {
+    uint8_t image[Bytes];
+    std::memcpy(image, &value, Bytes);
+    for (size_t i = 0; i < count; ++i) std::memcpy(cells + i * Slot, image, Bytes);
+}
+
+void writeValueToSlots(uint8_t* cells, size_t count, uint32_t slot, uint32_t bytes, uint32_t value) {
+    switch (slot * 8 + bytes) {
+        case 1 * 8 + 1: std::memset(cells, static_cast<uint8_t>(value), count); break;
+        case 2 * 8 + 2: writeSlots<2, 2>(cells, count, value); break;
+        case 4 * 8 + 4: writeSlots<4, 4>(cells, count, value); break;
+        case 8 * 8 + 4: writeSlots<8, 4>(cells, count, value); break;
+        default: break;  // a cell size of 0 stores nothing
+    }
+}
+
+}  // namespace
+
+SubLayer makeSubLayer(int32_t requestedCellSize, uint32_t defaultValue) {
+    SubLayer s{};
+    const uint32_t shift = static_cast<uint32_t>(requestedCellSize) >> 1;
+    s.slotShift = std::min(shift, kLargestSlotShift);
+    s.cellSize = static_cast<uint8_t>(requestedCellSize);
+    s.defaultValue = defaultValue;
+    return s;
+}
+
+uint32_t slotBytes(const SubLayer& s) { return 1u << s.slotShift; }
+
+uint32_t storedValueBytes(const SubLayer& s) {
+    return std::min({static_cast<uint32_t>(s.cellSize), slotBytes(s), 4u});
+}
+
+uint8_t* allocateSubLayerCells(const SubLayer& s, uint32_t width, uint32_t height) {
+    size_t bytes;
+    if (s.slotShift > kLargestSlotShift || !gridByteSize(width, height, s.slotShift, bytes)) return nullptr;
+    return static_cast<uint8_t*>(std::malloc(bytes));
+}
+
+void adoptSubLayerCells(SubLayer& s, uint8_t* cells, uint32_t width, uint32_t height) {
+    const uint32_t slot = slotBytes(s);
+    const size_t count = static_cast<size_t>(width) * height;
+    // New cells: a 1-byte slot holds the default's low byte whatever the cell size; wider
+    // slots hold the bytes a write would store, the rest of the slot zero.
+    const uint32_t imageBytes = slot == 1 ? 1 : storedValueBytes(s);
+    if (imageBytes < slot) std::memset(cells, 0, count * slot);
+    writeValueToSlots(cells, count, slot, imageBytes, s.defaultValue);
+    if (s.cells) {
+        const size_t rowBytes = static_cast<size_t>(std::min(s.width, width)) * slot;
+        const uint32_t rows = std::min(s.height, height);
+        for (uint32_t y = 0; y < rows; ++y)
+            std::memcpy(cells + static_cast<size_t>(y) * width * slot, s.cells + cellOffset(s, 0, y), rowBytes);
+        std::free(s.cells);
+    }
+    s.cells = cells;
+    s.width = width;
+    s.height = height;
+}
+
+void freeSubLayerCells(SubLayer& s) {
+    std::free(s.cells);
+    s.cells = nullptr;
+    s.width = 0;
+    s.height = 0;
+}
+
+bool resizeSubLayer(SubLayer& s, uint32_t width, uint32_t height) {
+    if (width == s.width && height == s.height) return true;
+    if (width == 0 || height == 0) {
+        freeSubLayerCells(s);
+        return true;
+    }
+    uint8_t* cells = allocateSubLayerCells(s, width, height);
+    if (!cells) return false;
+    adoptSubLayerCells(s, cells, width, height);
+    return true;
+}
+
+bool setSubLayerValue(SubLayer& s, uint32_t x, uint32_t y, uint32_t value) {
+    if (!s.cells || x >= s.width || y >= s.height) return false;
+    std::memcpy(s.cells + cellOffset(s, x, y), &value, storedValueBytes(s));
+    return true;
+}
+
+void fillSubLayer(SubLayer& s, uint32_t value) {
+    if (!s.cells) return;
+    writeValueToSlots(s.cells, cellCount(s), slotBytes(s), storedValueBytes(s), value);
+}
+
+void randomizeSubLayer(SubLayer& s, int32_t minimum, int32_t maximum, RandomGenerator& random) {
+    const int32_t span = static_cast<int32_t>(static_cast<uint32_t>(maximum) - static_cast<uint32_t>(minimum) + 1u);
+    const uint32_t range = span < 1 ? 1u : static_cast<uint32_t>(span);
+    if (!s.cells) return;
+    // Draw n (counting column by column, top to bottom) goes to cell (n / height, n % height).
+    // Rows are walked in memory order: along a row the state jumps `height` draws per cell.
+    const RandomJump alongRow = RandomJump::over(s.height);
+    const uint32_t bytes = storedValueBytes(s);
+    const uint32_t slot = slotBytes(s);
+    uint32_t rowState = random.state;
+    for (uint32_t y = 0; y < s.height; ++y) {
+        rowState = rowState * RandomGenerator::kMultiplier + RandomGenerator::kIncrement;
+        uint8_t* cell = s.cells + cellOffset(s, 0, y);
+        uint32_t state = rowState;
+        for (uint32_t x = 0; x < s.width; ++x, cell += slot) {
+            const uint32_t value = static_cast<uint32_t>(minimum) + RandomGenerator::drawOf(state) % range;
+            std::memcpy(cell, &value, bytes);
+            state = alongRow.apply(state);
+        }
+    }
+    random.state = RandomJump::over(static_cast<uint64_t>(s.width) * s.height).apply(random.state);
+}
+
+uint8_t subLayerByte(const SubLayer& s, uint32_t x, uint32_t y) { return s.cells[cellOffset(s, x, y)]; }
+
+uint32_t subLayerInt(const SubLayer& s, uint32_t x, uint32_t y) {
+    uint32_t value = 0;
+    std::memcpy(&value, s.cells + cellOffset(s, x, y), storedValueBytes(s));
+    return value;
+}
+
+float subLayerFloat(const SubLayer& s, uint32_t x, uint32_t y) {
+    const size_t offset = cellOffset(s, x, y);
+    const size_t available = (cellCount(s) << s.slotShift) - offset;
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    std::memcpy(bytes, s.cells + offset, std::min<size_t>(available, sizeof bytes));
+    float value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+}  // namespace kesp

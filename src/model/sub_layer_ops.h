@@ -1,0 +1,42 @@
+#pragma once
+// Sub-layers: creating them, following their layer's size, and writing and reading cell
+// values. A cell's slot is 2^slotShift bytes; a write stores the first bytes of the value,
+// never more than the slot or the value's own four bytes hold.
+#include <cstddef>
+#include <cstdint>
+
+#include "model/random_generator.h"
+#include "model/sub_layer.h"
+
+namespace kesp {
+
+// A sub-layer with no cells, from the requested cell size (any 32-bit value).
+SubLayer makeSubLayer(int32_t requestedCellSize, uint32_t defaultValue);
+
+uint32_t slotBytes(const SubLayer& s);
+// How many bytes of a 32-bit value one cell stores: the cell size, at most the slot and 4.
+uint32_t storedValueBytes(const SubLayer& s);
+
+// Two steps of a resize, so that a layer can get all new storage before changing anything.
+// Null when the storage cannot be had; width and height must not be 0.
+uint8_t* allocateSubLayerCells(const SubLayer& s, uint32_t width, uint32_t height);
+// Takes the new storage: new cells get the default value, the top-left content is kept.
+void adoptSubLayerCells(SubLayer& s, uint8_t* cells, uint32_t width, uint32_t height);
+void freeSubLayerCells(SubLayer& s);  // leaves 0 x 0 without storage
+
+// Resizes one sub-layer; false (and unchanged) when the storage cannot be had.
+bool resizeSubLayer(SubLayer& s, uint32_t width, uint32_t height);
+
+// Writes value into cell (x, y) when it lies inside; returns whether it did.
+bool setSubLayerValue(SubLayer& s, uint32_t x, uint32_t y, uint32_t value);
+void fillSubLayer(SubLayer& s, uint32_t value);
+// Every cell takes minimum + (draw rem range); draws run column by column, top to bottom.
+void randomizeSubLayer(SubLayer& s, int32_t minimum, int32_t maximum, RandomGenerator& random);
+
+// Reads of cell (x, y), which must lie inside.
+uint8_t subLayerByte(const SubLayer& s, uint32_t x, uint32_t y);
+uint32_t subLayerInt(const SubLayer& s, uint32_t x, uint32_t y);
+// The four bytes from the start of the cell; bytes past the storage read as 0.
+float subLayerFloat(const SubLayer& s, uint32_t x, uint32_t y);
+
+}  // namespace kesp
