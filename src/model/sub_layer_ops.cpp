@@ -31,7 +31,8 @@ void writeValueToSlots(uint8_t* cells, size_t count, uint32_t slot, uint32_t byt
         case 2 * 8 + 2: writeSlots<2, 2>(cells, count, value); break;
         case 4 * 8 + 4: writeSlots<4, 4>(cells, count, value); break;
         case 8 * 8 + 4: writeSlots<8, 4>(cells, count, value); break;
-        default: break;  // a cell size of 0 stores nothing
+        default:  // cell sizes other than 1, 2 and 4
+            for (size_t i = 0; i < count; ++i) std::memcpy(cells + i * slot, &value, bytes);
     }
 }
 
