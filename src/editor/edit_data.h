@@ -37,6 +37,12 @@ constexpr uint8_t kTilesetCountMask = 0x1F;
 constexpr int kBlockOptionsShift = 5;
 
 inline uint32_t tilesetCountOf(const EditData& e) { return e.flags & kTilesetCountMask; }
+// The count field holds up to 31, but there are only sixteen slots: a damaged record never
+// leads past them.
+inline uint32_t imageSlotsInUse(const EditData& e) {
+    const uint32_t count = tilesetCountOf(e);
+    return count < kImageSlots ? count : kImageSlots;
+}
 inline uint32_t blockOptionsOf(const EditData& e) { return e.flags >> kBlockOptionsShift; }
 
 }  // namespace kesp

@@ -36,7 +36,7 @@ KESP_EXPORT int32_t KESP_STDCALL CreateObject(void*, void*, EditData* edit) {
 KESP_EXPORT int32_t KESP_STDCALL EnumElts(void*, EditData* edit, ElementCallback enumerate,
                                           ElementCallback undo, uint32_t value1,
                                           uint32_t value2) {
-    const uint32_t count = tilesetCountOf(*edit);
+    const uint32_t count = imageSlotsInUse(*edit);
     for (uint32_t i = 0; i < count; ++i) {
         const int32_t result = enumerate(edit->imageIds[i], kImageElement, value1, value2);
         if (result == 0) continue;

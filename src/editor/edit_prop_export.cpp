@@ -30,7 +30,7 @@ int32_t editImageList(void* services, EditData* edit) {
     callGeneralService(services, edit, kServiceValueStored);
     ImageListRequest request{};
     request.size = sizeof request;
-    request.imageCount = tilesetCountOf(*edit);
+    request.imageCount = imageSlotsInUse(*edit);
     request.maxImages = kImageSlots;
     request.imageIds = &edit->imageIds[0][0];
     request.slotTitles = kImageSlotTitles;

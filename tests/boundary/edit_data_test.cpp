@@ -84,19 +84,23 @@ TEST(EditData, EnumEltsVisitsTheSlotsInUseAndUndoesAfterAFailure) {
     }
 }
 
-TEST(EditData, EnumEltsVisitsAllSixteenSlotsAndKeepsReplacedIds) {
-    SimEditor editor;
-    EditData& edit = editor.createObject();
-    edit.flags = 0x60 | 16;
-    for (int i = 0; i < 16; ++i) writeU16(edit.imageIds[i], static_cast<uint16_t>(i));
-    gEnumEdit = &edit;
-    gEnumCalls.clear();
-    gFailingSlot = -1;
-    EXPECT_EQ(callExport("EnumElts", editor.services(), &edit, &enumerateSlot, &undoSlot, 0u, 0u), 0u);
-    ASSERT_EQ(gEnumCalls.size(), 16u);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(gEnumCalls[i].slot, i);
-        EXPECT_EQ(readU16(edit.imageIds[i]), i + 100);
+// A count field above 16 (a damaged record) still visits only the sixteen slots.
+TEST(EditData, EnumEltsVisitsAtMostSixteenSlotsAndKeepsReplacedIds) {
+    for (uint8_t count : {16, 17, 31}) {
+        SimEditor editor;
+        EditData& edit = editor.createObject();
+        edit.flags = 0x60 | count;
+        for (int i = 0; i < 16; ++i) writeU16(edit.imageIds[i], static_cast<uint16_t>(i));
+        gEnumEdit = &edit;
+        gEnumCalls.clear();
+        gFailingSlot = -1;
+        EXPECT_EQ(callExport("EnumElts", editor.services(), &edit, &enumerateSlot, &undoSlot, 0u, 0u), 0u);
+        ASSERT_EQ(gEnumCalls.size(), 16u) << int(count);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(gEnumCalls[i].slot, i);
+            EXPECT_EQ(readU16(edit.imageIds[i]), i + 100);
+        }
+        EXPECT_EQ(edit.flags, 0x60 | count);
     }
 }
 

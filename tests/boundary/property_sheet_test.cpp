@@ -234,6 +234,28 @@ TEST(PropertySheet, ImageListValueRestoresTheIdsItWasMadeFrom) {
     images->table->release(images);
 }
 
+TEST(PropertySheet, ADamagedCountGivesAtMostSixteenIds) {
+    Sheet sheet;
+    sheet.edit().flags = 0x60 | 31;
+    for (int i = 0; i < 16; ++i) writeU16(sheet.edit().imageIds[i], static_cast<uint16_t>(i + 1));
+    HostValue* images = sheet.value(0x80008);
+    ASSERT_NE(images, nullptr);
+    const std::vector<uint8_t> bytes = images->data();
+    ASSERT_EQ(bytes.size(), 34u);
+    EXPECT_EQ(bytes[0], 16);
+    EXPECT_EQ(bytes[32], 16);
+    sheet.setValue(0x80008, images);
+    images->table->release(images);
+    EXPECT_EQ(sheet.edit().flags, 0x60 | 31);
+
+    sheet.imageListEditor = [](uint32_t* request) {
+        EXPECT_EQ(request[2], 16u);
+        return 0;
+    };
+    sheet.editProp(0x80008);
+    EXPECT_EQ(sheet.imageListCalls.size(), 1u);
+}
+
 TEST(PropertySheet, ImageListValueFillsNoMoreSlotsThanItHoldsOrAreInUse) {
     struct Case {
         std::vector<uint8_t> bytes;
