@@ -1,6 +1,8 @@
 // Whole-grid work on a 4096 x 4096 layer against memset/memcpy of the same bytes. Each
-// benchmark times its own operation (setup is left out) and reports "vs_limit", its time
-// over the limit's time measured in the same run; random work reports nanoseconds per cell.
+// benchmark times its own operation (setup is left out) and reports its time over the
+// limits' times measured in the same run ("vs_memset", "vs_memcpy", "vs_memcpy_fresh"
+// into just-allocated memory); random work also
+// reports nanoseconds per cell.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,18 +29,24 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The fastest of a few runs of memset (or memcpy) over `bytes` bytes of warm memory.
-double limitSeconds(bool copy, size_t bytes) {
+enum class Limit { kMemset, kMemcpy, kMemcpyToFreshMemory };
+
+// The fastest of a few runs of memset or memcpy over `bytes` bytes of warm memory, or of
+// memcpy into memory just allocated, which a growing grid must first touch.
+double limitSeconds(Limit kind, size_t bytes) {
     std::vector<uint8_t> a(bytes, 1), b(bytes, 2);
     double best = 1e30;
     for (int run = 0; run < 5; ++run) {
         const auto start = Clock::now();
-        if (copy)
-            std::memcpy(a.data(), b.data(), bytes);
+        uint8_t* target = a.data();
+        if (kind == Limit::kMemcpyToFreshMemory) target = static_cast<uint8_t*>(std::malloc(bytes));
+        if (kind == Limit::kMemset)
+            std::memset(target, 0xFF, bytes);
         else
-            std::memset(a.data(), 0xFF, bytes);
-        benchmark::DoNotOptimize(a.data());
+            std::memcpy(target, b.data(), bytes);
+        benchmark::DoNotOptimize(target);
         benchmark::ClobberMemory();
+        if (kind == Limit::kMemcpyToFreshMemory) std::free(target);
         best = std::min(best, secondsSince(start));
     }
     return best;
@@ -50,9 +58,10 @@ struct OwnedLayer {
     ~OwnedLayer() { destroyLayer(layer); }
 };
 
-// Times `op` per iteration, with `setup` run outside the timing, and reports the ratio.
+// Times `op` per iteration, with `setup` run outside the timing, and reports its ratio to
+// each limit over limitBytes.
 template <class Setup, class Op>
-void timeAgainstLimit(benchmark::State& state, bool copyLimit, size_t limitBytes, Setup setup, Op op) {
+void timeAgainstLimit(benchmark::State& state, size_t limitBytes, Setup setup, Op op) {
     double total = 0;
     for (auto _ : state) {
         setup();
@@ -63,30 +72,32 @@ void timeAgainstLimit(benchmark::State& state, bool copyLimit, size_t limitBytes
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    const double limit = limitSeconds(copyLimit, limitBytes);
-    state.counters["vs_limit"] = total / static_cast<double>(state.iterations()) / limit;
-    state.counters["limit_ms"] = limit * 1e3;
+    const double perIteration = total / static_cast<double>(state.iterations());
+    state.counters["vs_memset"] = perIteration / limitSeconds(Limit::kMemset, limitBytes);
+    state.counters["vs_memcpy"] = perIteration / limitSeconds(Limit::kMemcpy, limitBytes);
+    state.counters["vs_memcpy_fresh"] = perIteration / limitSeconds(Limit::kMemcpyToFreshMemory, limitBytes);
 }
 
 constexpr size_t kGridBytes = size_t{kSide} * kSide * sizeof(Tile);
 
 void BM_FillLayer(benchmark::State& state) {
     OwnedLayer l(kSide, kSide);
-    timeAgainstLimit(state, false, kGridBytes, [] {}, [&] { fillLayer(l.layer, Tile{1, 2}); });
+    timeAgainstLimit(state, kGridBytes, [] {}, [&] { fillLayer(l.layer, Tile{1, 2}); });
 }
 
 void BM_ClearLayer(benchmark::State& state) {
     OwnedLayer l(kSide, kSide);
-    timeAgainstLimit(state, false, kGridBytes, [] {}, [&] { fillLayer(l.layer, kEmptyTile); });
+    timeAgainstLimit(state, kGridBytes, [] {}, [&] { fillLayer(l.layer, kEmptyTile); });
 }
 
 // Resizes from a 4096 x 4096 layer; the limit copies as many bytes as the new grid holds.
 void resizeFrom4096(benchmark::State& state, uint32_t side) {
     Layer layer = makeLayer();
     timeAgainstLimit(
-        state, true, size_t{side} * side * sizeof(Tile),
+        state, size_t{side} * side * sizeof(Tile),
         [&] {
             destroyLayer(layer);
+            layer = makeLayer();
             resizeLayer(layer, kSide, kSide);
         },
         [&] { resizeLayer(layer, side, side); });
@@ -103,14 +114,14 @@ void BM_PlaceWrap(benchmark::State& state) {
     OwnedLayer l(kSide, kSide);
     const TileCursor cursor = wholeLayerCursor(kPatternWrap);
     RandomGenerator random;
-    timeAgainstLimit(state, false, kGridBytes, [] {}, [&] { placeTiles(l.layer, cursor, 0, 0, random); });
+    timeAgainstLimit(state, kGridBytes, [] {}, [&] { placeTiles(l.layer, cursor, 0, 0, random); });
 }
 
 void BM_PlaceRandom(benchmark::State& state) {
     OwnedLayer l(kSide, kSide);
     const TileCursor cursor = wholeLayerCursor(kPatternRandom);
     RandomGenerator random;
-    timeAgainstLimit(state, false, kGridBytes, [] {}, [&] { placeTiles(l.layer, cursor, 0, 0, random); });
+    timeAgainstLimit(state, kGridBytes, [] {}, [&] { placeTiles(l.layer, cursor, 0, 0, random); });
     state.counters["ns_per_cell"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kSide * kSide, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -119,7 +130,7 @@ void BM_RandomizeSubLayer(benchmark::State& state) {
     OwnedLayer l(kSide, kSide);
     addSubLayer(l.layer, 4, 0);
     RandomGenerator random;
-    timeAgainstLimit(state, false, size_t{kSide} * kSide * 4, [] {},
+    timeAgainstLimit(state, size_t{kSide} * kSide * 4, [] {},
                      [&] { randomizeSubLayer(*l.layer.subLayers.first, 0, 99, random); });
     state.counters["ns_per_cell"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kSide * kSide, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

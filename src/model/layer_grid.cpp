@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/grid_relayout.h"
 #include "model/grid_size.h"
+#include "model/grid_storage.h"
 #include "model/sub_layer_ops.h"
 #include "model/tile_span.h"
 
@@ -22,28 +24,6 @@ void emptyLayer(Layer& layer) {
     layer.tiles = nullptr;
     layer.width = 0;
     layer.height = 0;
-}
-
-// New grid: the kept top-left block row by row, every other cell empty.
-void adoptTiles(Layer& layer, Tile* grid, uint32_t width, uint32_t height) {
-    const uint32_t keptColumns = layer.tiles ? std::min(layer.width, width) : 0;
-    const uint32_t keptRows = layer.tiles ? std::min(layer.height, height) : 0;
-    for (uint32_t y = 0; y < keptRows; ++y) {
-        Tile* row = grid + static_cast<size_t>(y) * width;
-        std::memcpy(row, layer.tiles + static_cast<size_t>(y) * layer.width, keptColumns * sizeof(Tile));
-        fillTileSpan(row + keptColumns, width - keptColumns, kEmptyTile);
-    }
-    fillTileSpan(grid + static_cast<size_t>(keptRows) * width, static_cast<size_t>(height - keptRows) * width,
-                 kEmptyTile);
-    std::free(layer.tiles);
-    layer.tiles = grid;
-    layer.width = width;
-    layer.height = height;
-}
-
-void freeAll(uint8_t** storage, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) std::free(storage[i]);
-    std::free(storage);
 }
 
 }  // namespace
@@ -65,27 +45,22 @@ bool resizeLayer(Layer& layer, uint32_t width, uint32_t height) {
         emptyLayer(layer);
         return true;
     }
-    // Everything is allocated before anything changes, so a failure leaves the layer and
-    // its sub-layers exactly as they were.
+    // Every grid gets the memory it needs before any content moves, so a failure leaves
+    // the layer and its sub-layers holding exactly what they held.
     size_t bytes;
-    if (!gridByteSize(width, height, kTileShift, bytes)) return false;
-    auto* grid = static_cast<Tile*>(std::malloc(bytes));
-    if (!grid) return false;
-    const uint32_t subCount = arrayCount(layer.subLayers);
-    auto** subStorage = static_cast<uint8_t**>(std::calloc(subCount ? subCount : 1, sizeof(uint8_t*)));
-    bool allocated = subStorage != nullptr;
-    for (uint32_t i = 0; allocated && i < subCount; ++i) {
-        subStorage[i] = allocateSubLayerCells(layer.subLayers.first[i], width, height);
-        allocated = subStorage[i] != nullptr;
-    }
-    if (!allocated) {
-        if (subStorage) freeAll(subStorage, subCount);
-        std::free(grid);
+    const size_t oldBytes = layer.tiles ? tileCount(layer) * sizeof(Tile) : 0;
+    if (!gridByteSize(width, height, kTileShift, bytes) || !growGridStorage(layer.tiles, oldBytes, bytes))
         return false;
-    }
-    for (uint32_t i = 0; i < subCount; ++i) adoptSubLayerCells(layer.subLayers.first[i], subStorage[i], width, height);
-    std::free(subStorage);
-    adoptTiles(layer, grid, width, height);
+    for (SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
+        if (!reserveSubLayerCells(*s, width, height)) return false;
+    for (SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s) relayoutSubLayer(*s, width, height);
+    const bool hadCells = oldBytes != 0;
+    relayoutGrid(reinterpret_cast<uint8_t*>(layer.tiles), hadCells ? layer.width : 0, hadCells ? layer.height : 0,
+                 width, height, sizeof(Tile),
+                 [](uint8_t* cells, size_t count) { fillTileSpan(reinterpret_cast<Tile*>(cells), count, kEmptyTile); });
+    trimGridStorage(layer.tiles, oldBytes, bytes);
+    layer.width = width;
+    layer.height = height;
     return true;
 }
 

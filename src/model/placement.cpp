@@ -1,5 +1,7 @@
 #include "model/placement.h"
 
+#include <cstring>
+
 #include "model/cursor_clip.h"
 #include "model/layer_grid.h"
 
@@ -42,17 +44,26 @@ Tile* rowStart(Layer& layer, uint32_t x, uint32_t y) {
 }
 
 // No random draws: the column byte depends on the column alone and the row byte on the
-// row alone, so the first row is computed and every other row copies its column bytes.
+// row alone. A row is built once per distinct row byte (at most 256 of them); every other
+// row with that byte is a copy of it.
 void placeFixed(Layer& layer, const TileCursor& c, const CellRect& r) {
     const uint32_t lastColumn = r.columns - 1, lastRow = r.rows - 1;
+    const size_t rowBytes = size_t{r.columns} * sizeof(Tile);
     Tile* first = rowStart(layer, r.x, r.y);
     const uint8_t firstRowByte = fixedPatternByte(c.selTop, c.selBottom, c.patternY, 0, lastRow);
     for (uint32_t i = 0; i < r.columns; ++i)
         first[i] = Tile{fixedPatternByte(c.selLeft, c.selRight, c.patternX, i, lastColumn), firstRowByte};
+    const Tile* builtRow[256] = {};
+    builtRow[firstRowByte] = first;
     for (uint32_t j = 1; j < r.rows; ++j) {
         const uint8_t rowByte = fixedPatternByte(c.selTop, c.selBottom, c.patternY, j, lastRow);
         Tile* row = rowStart(layer, r.x, r.y + j);
+        if (builtRow[rowByte]) {
+            std::memcpy(row, builtRow[rowByte], rowBytes);
+            continue;
+        }
         for (uint32_t i = 0; i < r.columns; ++i) row[i] = Tile{first[i].column, rowByte};
+        builtRow[rowByte] = row;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/grid_relayout.h"
 #include "model/grid_size.h"
+#include "model/grid_storage.h"
 
 namespace kesp {
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr uint32_t kLargestSlotShift = 3;
 
 size_t cellCount(const SubLayer& s) { return static_cast<size_t>(s.width) * s.height; }
+size_t storageBytes(const SubLayer& s) { return s.cells ? cellCount(s) << s.slotShift : 0; }
 
 size_t cellOffset(const SubLayer& s, uint32_t x, uint32_t y) {
     return (static_cast<size_t>(y) * s.width + x) << s.slotShift;
@@ -53,28 +56,26 @@ uint32_t storedValueBytes(const SubLayer& s) {
     return std::min({static_cast<uint32_t>(s.cellSize), slotBytes(s), 4u});
 }
 
-uint8_t* allocateSubLayerCells(const SubLayer& s, uint32_t width, uint32_t height) {
+bool reserveSubLayerCells(SubLayer& s, uint32_t width, uint32_t height) {
     size_t bytes;
-    if (s.slotShift > kLargestSlotShift || !gridByteSize(width, height, s.slotShift, bytes)) return nullptr;
-    return static_cast<uint8_t*>(std::malloc(bytes));
+    if (s.slotShift > kLargestSlotShift || !gridByteSize(width, height, s.slotShift, bytes)) return false;
+    return growGridStorage(s.cells, storageBytes(s), bytes);
 }
 
-void adoptSubLayerCells(SubLayer& s, uint8_t* cells, uint32_t width, uint32_t height) {
+void relayoutSubLayer(SubLayer& s, uint32_t width, uint32_t height) {
     const uint32_t slot = slotBytes(s);
-    const size_t count = static_cast<size_t>(width) * height;
     // New cells: a 1-byte slot holds the default's low byte whatever the cell size; wider
     // slots hold the bytes a write would store, the rest of the slot zero.
     const uint32_t imageBytes = slot == 1 ? 1 : storedValueBytes(s);
-    if (imageBytes < slot) std::memset(cells, 0, count * slot);
-    writeValueToSlots(cells, count, slot, imageBytes, s.defaultValue);
-    if (s.cells) {
-        const size_t rowBytes = static_cast<size_t>(std::min(s.width, width)) * slot;
-        const uint32_t rows = std::min(s.height, height);
-        for (uint32_t y = 0; y < rows; ++y)
-            std::memcpy(cells + static_cast<size_t>(y) * width * slot, s.cells + cellOffset(s, 0, y), rowBytes);
-        std::free(s.cells);
-    }
-    s.cells = cells;
+    const size_t oldBytes = storageBytes(s);
+    const bool hadCells = oldBytes != 0;
+    relayoutGrid(s.cells, hadCells ? s.width : 0, hadCells ? s.height : 0, width, height, slot,
+                 [&](uint8_t* cells, size_t count) {
+        if (imageBytes < slot) std::memset(cells, 0, count * slot);
+        writeValueToSlots(cells, count, slot, imageBytes, s.defaultValue);
+    });
+    const size_t newBytes = (static_cast<size_t>(width) * height) << s.slotShift;
+    trimGridStorage(s.cells, oldBytes, newBytes);
     s.width = width;
     s.height = height;
 }
@@ -92,9 +93,8 @@ bool resizeSubLayer(SubLayer& s, uint32_t width, uint32_t height) {
         freeSubLayerCells(s);
         return true;
     }
-    uint8_t* cells = allocateSubLayerCells(s, width, height);
-    if (!cells) return false;
-    adoptSubLayerCells(s, cells, width, height);
+    if (!reserveSubLayerCells(s, width, height)) return false;
+    relayoutSubLayer(s, width, height);
     return true;
 }
 

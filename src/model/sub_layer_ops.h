@@ -17,11 +17,13 @@ uint32_t slotBytes(const SubLayer& s);
 // How many bytes of a 32-bit value one cell stores: the cell size, at most the slot and 4.
 uint32_t storedValueBytes(const SubLayer& s);
 
-// Two steps of a resize, so that a layer can get all new storage before changing anything.
-// Null when the storage cannot be had; width and height must not be 0.
-uint8_t* allocateSubLayerCells(const SubLayer& s, uint32_t width, uint32_t height);
-// Takes the new storage: new cells get the default value, the top-left content is kept.
-void adoptSubLayerCells(SubLayer& s, uint8_t* cells, uint32_t width, uint32_t height);
+// Two steps of a resize, so that a layer can get all the memory it needs before it changes
+// anything: reserve grows the storage to hold width x height cells (false, with nothing the
+// sub-layer holds changed, when the size does not fit in memory); relayout then rearranges
+// the cells, giving new ones the default value, and trims the storage. Width and height
+// must not be 0.
+bool reserveSubLayerCells(SubLayer& s, uint32_t width, uint32_t height);
+void relayoutSubLayer(SubLayer& s, uint32_t width, uint32_t height);
 void freeSubLayerCells(SubLayer& s);  // leaves 0 x 0 without storage
 
 // Resizes one sub-layer; false (and unchanged) when the storage cannot be had.
