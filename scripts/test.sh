@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 cmake --preset linux-test
 cmake --build --preset linux-test
 ctest --preset linux-test
+./scripts/fuzz-map-reader.sh 60
 
 cmake --preset windows
 cmake --build --preset windows

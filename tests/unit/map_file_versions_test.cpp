@@ -1,58 +1,19 @@
 // Files of every accepted version, built by hand from the format's tables, and what each
 // loads.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "tests/unit/map_bytes.h"
 #include "tests/unit/map_file_fixture.h"
+#include "tests/unit/map_file_samples.h"
 
 namespace kesp::test {
 namespace {
 
-std::vector<uint8_t> zlibOf(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> out(compressBound(raw.size()));
-    uLongf length = out.size();
-    compress2(out.data(), &length, raw.data(), raw.size(), 6);
-    out.resize(length);
-    return out;
-}
-
-MapBytes payload(const std::vector<uint8_t>& raw) {
-    const std::vector<uint8_t> z = zlibOf(raw);
-    return MapBytes().u32(static_cast<uint32_t>(z.size())).bytes(z);
-}
-
-// A 2 x 1 layer with tiles (1,2) (3,4) and one 2-byte sub-layer holding 0x0102, 0x0304,
-// laid out as `version` lays it out.
-MapBytes layersBlock(uint32_t version) {
-    MapBytes b;
-    if (version == 256) b.u8(1);
-    else b.u16(1);
-    b.u32(2).u32(1);
-    if (version >= 258) b.u16(8).u16(12);
-    b.u8(3).u8(4).u32(-5).u32(6).f32(0.5f).f32(1.5f).u8(1).u8(0).u8(1).f32(0.25f);
-    if (version >= 260) b.u8(0).u8(1);
-    if (version >= 261) b.u8(0);
-    b.u8(2).id("MAIN").bytes(payload({1, 2, 3, 4}).data);
-    b.id("DATA").u8(2).u32(0x77).bytes(payload({2, 1, 4, 3}).data);
-    return b;
-}
-
-MapBytes propertiesBlock(uint32_t version) {
-    if (version < 259) return MapBytes().u16(20).u16(10);
-    return MapBytes().u16(3).shortText("a").u8(0).u32(7).shortText("b").u8(1).f32(0.5f).shortText("c").u8(2).u32(2).text("hi");
-}
-
 TEST(MapFileVersions, EachVersionLoadsWhatItCarries) {
     for (uint32_t version = 256; version <= 261; ++version) {
         SCOPED_TRACE(version);
-        const MapBytes file = MapBytes()
-                                  .header(version)
-                                  .block("MAP ", propertiesBlock(version))
-                                  .block("TILE", MapBytes().u8(1).u32(0x00AABBCC).shortText("hero_tiles"))
-                                  .block("LAYR", layersBlock(version));
         ScratchFile scratch;
-        scratch.write(file.data);
+        scratch.write(versionSample(version).data);
         MapFileHost h;
         h.map().defaultTileWidth = 16;
         h.map().defaultTileHeight = 16;
