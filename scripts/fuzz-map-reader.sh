@@ -14,9 +14,8 @@ clang++ -m32 -std=c++20 -g -O1 -Wall -Wextra \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -I. \
   tests/fuzz/map_reader_fuzz.cpp \
-  src/mapfile/kesp_istream.cpp src/mapfile/layer_loading.cpp src/mapfile/loaded_layer_ops.cpp \
-  src/mapfile/map_reader.cpp src/mapfile/tileset_paths.cpp src/platform/portable/paths.cpp \
-  src/model/layer_list.cpp src/model/property_map.cpp src/model/tileset_list.cpp \
+  src/mapfile/kesp_istream.cpp src/mapfile/layer_loading.cpp src/mapfile/map_reader.cpp \
+  src/mapfile/tileset_paths.cpp src/platform/portable/paths.cpp src/model/*.cpp \
   tests/host/graphics_substitute.cpp tests/host/substitute_image_bank.cpp tests/host/substitute_image_files.cpp \
   -lz -o "$out/map_reader_fuzz"
 

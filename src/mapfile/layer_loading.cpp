@@ -1,6 +1,9 @@
 #include "mapfile/layer_loading.h"
 
-#include "mapfile/loaded_layer_ops.h"
+#include "model/layer_grid.h"
+#include "model/layer_list_ops.h"
+#include "model/layer_sub_layers.h"
+#include "model/sub_layer_ops.h"
 
 namespace kesp {
 
@@ -34,15 +37,16 @@ bool GridBudget::sizeLayer(Layer& layer, uint32_t width, uint32_t height) {
             bytes += gridBytes(width, height, s->slotShift > 3 ? 3 : s->slotShift);
         if (!take(bytes)) return false;
     }
-    return resizeLoadedLayer(layer, width, height);
+    return resizeLayer(layer, width, height);
 }
 
 SubLayer* GridBudget::addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
-    const uint32_t shift = subLayerSlotShift(requestedCellSize);
+    const uint32_t shift = makeSubLayer(requestedCellSize, defaultValue).slotShift;
     if (!take(gridBytes(layer.width, layer.height, shift))) return nullptr;
-    return appendLoadedSubLayer(layer, requestedCellSize, defaultValue);
+    if (!kesp::addSubLayer(layer, requestedCellSize, defaultValue)) return nullptr;
+    return layer.subLayers.last - 1;
 }
 
-Layer* appendNewLayer(LayerList& layers) { return arrayAppend(layers, newLoadedLayer()); }
+Layer* appendNewLayer(LayerList& layers) { return arrayAppend(layers, makeLayer()); }
 
 }  // namespace kesp

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "mapfile/loaded_layer_ops.h"
+#include "model/layer_grid.h"
+#include "model/layer_list_ops.h"
+#include "model/layer_sub_layers.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
 
@@ -21,13 +23,12 @@ MapFileHost::MapFileHost() {
 }
 
 Layer& MapFileHost::addLayer(uint32_t width, uint32_t height) {
-    Layer* layer = arrayAppend(*map().layers, newLoadedLayer());
-    resizeLoadedLayer(*layer, width, height);
-    return *layer;
+    return *kesp::addLayer(*map().layers, 16, 16, width, height);
 }
 
 SubLayer& MapFileHost::addSubLayer(Layer& layer, int32_t cellSize, uint32_t defaultValue) {
-    return *appendLoadedSubLayer(layer, cellSize, defaultValue);
+    kesp::addSubLayer(layer, cellSize, defaultValue);
+    return layer.subLayers.last[-1];
 }
 
 void MapFileHost::addProperty(const std::string& name, const MapProperty& value) {
