@@ -24,7 +24,10 @@ protected:
         ASSERT_NE(host.record().currentLayer, nullptr);
         ASSERT_NE(host.record().currentLayer->tiles, nullptr);
     }
-    Tile& tile(int32_t x, int32_t y) { return host.record().currentLayer->tiles[y * kLayerWidth + x]; }
+    // A cell of the first layer, the one transfers work on unless a test changes the current layer.
+    Tile& tile(int32_t x, int32_t y) {
+        return host.record().layers->first->tiles[y * kLayerWidth + x];
+    }
     // Every tile names its own cell: column x, row y.
     void fillWithCoordinates() {
         for (int32_t y = 0; y < kLayerHeight; ++y)
@@ -123,7 +126,7 @@ TEST_F(TileTransfer, PasteFillsTheClippedAreaAndAlwaysFlagsARedraw) {
     Surface* image = surfaces.addImage(12, 8, 0);
     for (int32_t j = 0; j < 8; ++j)
         for (int32_t i = 0; i < 12; ++i)
-            kespSurfaceSetPixel(image, i, j, static_cast<uint32_t>(0xFF000000u | 0x00FF0000u | i | (20 + j) << 8));
+            kespSurfaceSetPixel(image, i, j, 0xFFFF0000u | static_cast<uint32_t>(i | (20 + j) << 8));
     for (const ClipCase& c : kClipCases) {
         for (int32_t y = 0; y < kLayerHeight; ++y)
             for (int32_t x = 0; x < kLayerWidth; ++x) tile(x, y) = kEmptyTile;
@@ -135,8 +138,8 @@ TEST_F(TileTransfer, PasteFillsTheClippedAreaAndAlwaysFlagsARedraw) {
             for (int32_t x = 0; x < kLayerWidth; ++x) {
                 const int32_t i = x - c.x0, j = y - c.y0;
                 const bool inArea = i >= 0 && j >= 0 && i < c.columns && j < c.rows;
-                ASSERT_EQ(tile(x, y).column, inArea ? i : 0xFF) << c.what << " tile " << x << "," << y;
-                ASSERT_EQ(tile(x, y).row, inArea ? 20 + j : 0xFF) << c.what << " tile " << x << "," << y;
+                ASSERT_EQ(tile(x, y).column, inArea ? i : 0xFF) << c.what << " " << x << "," << y;
+                ASSERT_EQ(tile(x, y).row, inArea ? 20 + j : 0xFF) << c.what << " " << x << "," << y;
             }
     }
 }
