@@ -209,6 +209,21 @@ TEST_F(Tilesets, TransparentColourIsStoredAndGivenToTheImage) {
     EXPECT_EQ(host.record().tilesets->first[0].transparentColor, 0x345678u);
 }
 
+TEST_F(Tilesets, LayersKeepNamingPositionsWhateverHappensToTheList) {
+    addNamed({u"A", u"B", u"C", u"D"});
+    host.action(29, {I(2), I(2)});  // add a layer
+    host.action(37, {I(2)});        // its tileset
+    host.action(15, {I(1)});        // its collision tileset
+    host.action(kDelete, {I(0)});
+    host.action(kSwap, {I(0), I(2)});
+    EXPECT_EQ(paths(), (std::vector<std::string>{"D", "C", "B"}));
+    EXPECT_EQ(host.expression(32, {I(0)}).raw, 2);  // LayerTileset(
+    EXPECT_EQ(host.expression(33, {I(0)}).raw, 1);  // LayerCollTileset(
+    host.action(kDeleteAll);
+    EXPECT_EQ(host.expression(32, {I(0)}).raw, 2);
+    EXPECT_EQ(host.expression(33, {I(0)}).raw, 1);
+}
+
 TEST_F(Tilesets, ExpressionsGiveNeutralValuesForBadIndices) {
     addNamed({u"A"});
     for (int32_t index : {1, -1}) {
