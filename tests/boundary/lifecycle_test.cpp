@@ -90,7 +90,9 @@ TEST(Lifecycle, WithoutWindowSurfaceCreationFailsAndDestroyIsSafe) {
     const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
     kespSubstituteSetWindowSurface(0);
     SimHost host;
-    EXPECT_EQ(host.create(withSlots(3)), 1);
+    const int32_t created = host.create(withSlots(3));
+    kespSubstituteSetWindowSurface(1);
+    EXPECT_EQ(created, 1);
     EXPECT_EQ(host.record().tilesets, nullptr);
     EXPECT_EQ(host.record().layers, nullptr);
     EXPECT_EQ(host.record().mapProperties, nullptr);
@@ -98,7 +100,6 @@ TEST(Lifecycle, WithoutWindowSurfaceCreationFailsAndDestroyIsSafe) {
     EXPECT_EQ(kespSubstituteLiveSurfaces(), surfacesBefore);
     host.destroy();
     EXPECT_EQ(kespSubstituteLiveSurfaces(), surfacesBefore);
-    kespSubstituteSetWindowSurface(1);
 }
 
 TEST(Lifecycle, DestroyReleasesEveryImageMadeAfterCreation) {

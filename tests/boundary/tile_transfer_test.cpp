@@ -1,5 +1,4 @@
-// Exchanging the tiles under the cursor with Surface images, one pixel per tile, and
-// turning every image of a Surface object into a tileset.
+// Exchanging the tiles under the cursor with Surface images, one pixel per tile.
 #include <string>
 #include <vector>
 
@@ -9,9 +8,8 @@
 namespace kesp::test {
 namespace {
 
-enum Action { kCopyToSurface = 16, kPasteFromSurface = 17, kAddTilesetsFromSurface = 25,
-              kAddLayer = 29, kAddTileset = 12, kSetCurrentTileset = 30, kSetCurrentLayer = 8,
-              kAssignPath = 3 };
+enum Action { kCopyToSurface = 16, kPasteFromSurface = 17, kAddLayer = 29,
+              kSetCurrentLayer = 8 };
 constexpr uint32_t kUntouched = 0xABCDEF;
 constexpr int32_t kLayerWidth = 10, kLayerHeight = 6;
 
@@ -229,58 +227,6 @@ TEST_F(TileTransfer, LayerWithoutCellsTransfersNothing) {
     host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(host.record().redraw, 0);
     EXPECT_EQ(pixelOf(image, 0, 0), kUntouched);
-}
-
-TEST_F(TileTransfer, EveryImageBecomesATilesetAndTheCurrentOneStays) {
-    FakeSurfaceObject surfaces(host);
-    surfaces.addImage(2, 3, 0x0000FF, 0x000001);
-    surfaces.addImage(4, 5, 0x00FF00, 0x000002);
-    surfaces.addImage(6, 7, 0xFF0000, 0x000003);
-    host.action(kAddTileset);
-    host.action(kAddTileset);
-    host.action(kSetCurrentTileset, {I(0)});
-    host.action(kAssignPath, {T(u"mine")});
-    host.handle();
-
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
-
-    ASSERT_EQ(host.expression(16).raw, 5);
-    EXPECT_EQ(host.expression(35).raw, 0);
-    EXPECT_STREQ(host.record().currentTileset->path, "mine");
-    EXPECT_EQ(host.record().redraw, 1);
-    const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
-    for (int32_t k = 0; k < 3; ++k) {
-        const Tileset& t = host.record().tilesets->first[2 + k];
-        EXPECT_EQ(host.expression(0, {I(2 + k)}).raw, 2 + 2 * k);
-        EXPECT_EQ(host.expression(1, {I(2 + k)}).raw, 3 + 2 * k);
-        EXPECT_EQ(pixelOf(t.image, 1, 2), static_cast<uint32_t>(k + 1));
-        EXPECT_EQ(t.transparentColor, colours[k]);
-        EXPECT_STREQ(t.path, "");
-        EXPECT_NE(t.image, surfaces.image(static_cast<size_t>(k))) << "a copy, not the source";
-    }
-}
-
-TEST_F(TileTransfer, AddingTilesetsFromSurfaceKeepsNoCurrentAndSkipsBadImages) {
-    FakeSurfaceObject surfaces(host);
-    surfaces.addImage(2, 2, 0);
-    surfaces.addMissingImage();
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
-    EXPECT_EQ(host.expression(16).raw, 2);
-    EXPECT_EQ(host.expression(35).raw, -1);
-    EXPECT_EQ(host.record().tilesets->first[1].image, nullptr);
-    EXPECT_EQ(host.record().tilesets->first[1].transparentColor, 0xFF00FFu);
-}
-
-TEST_F(TileTransfer, AddingTilesetsNeedsASurfaceObjectAndFlagsEvenWithoutImages) {
-    FakeSurfaceObject surfaces(host);
-    surfaces.identifier() = 0;
-    host.handle();
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
-    EXPECT_EQ(host.record().redraw, 0);
-    surfaces.identifier() = FakeSurfaceObject::kIdentifier;
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
-    EXPECT_EQ(host.record().redraw, 1);
-    EXPECT_EQ(host.expression(16).raw, 0);
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ TEST_F(TilesetImages, PngFileBecomesTheImageKeepingTheTilesetColour) {
     EXPECT_EQ(tileset().transparentColor, 0x00FF00u);
     EXPECT_EQ(kespSurfaceTransparentColor(tileset().image), 0x00FF00u);
     EXPECT_EQ(std::string(tileset().path), png);
-    EXPECT_EQ(host.expression(kAbsPath, {I(0)}).asText(), png);
+    const ExpressionResult absPath = host.expression(kAbsPath, {I(0)});
+    EXPECT_EQ(absPath.asText(), png);
+    EXPECT_EQ(absPath.raw, reinterpret_cast<int32_t>(tileset().path)) << "the record's own text";
     EXPECT_EQ(host.record().redraw, 1);
     EXPECT_EQ(kespSubstituteLiveInputFiles(), inputFilesBefore);
     // The file was closed: it can be removed and re-created.
