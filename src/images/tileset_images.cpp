@@ -1,6 +1,5 @@
 #include "images/tileset_images.h"
 
-#include <cstring>
 #include <string>
 
 #include "images/surface_object.h"
