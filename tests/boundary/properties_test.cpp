@@ -1,6 +1,7 @@
 // Map properties through the host: setting, reading as each kind, deleting, iterating.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -14,7 +15,8 @@ namespace {
 constexpr int kSetInt = 52, kSetFloat = 53, kSetText = 54, kDelete = 55, kDeleteAll = 56,
               kIterate = 57;
 constexpr int kIntProp = 19, kFloatProp = 20, kStrProp = 21, kIterProp = 22;
-constexpr int kOnMapProperty = 4;
+constexpr int kLoadMap = 21, kSaveMap = 22, kSetBlockOptions = 40;
+constexpr int kFileLoaded = 0, kFileSaved = 1, kOnMapProperty = 4;
 
 class Properties : public ::testing::Test {
 public:
@@ -47,7 +49,7 @@ public:
     std::vector<std::string> iterate(std::function<void(const std::string&)> inEvent = {}) {
         std::vector<std::string> seen;
         host.onRaise = [&](int32_t id) {
-            EXPECT_EQ(id, kOnMapProperty);
+            if (id != kOnMapProperty) return;
             const std::string name = iterProp();
             seen.push_back(name);
             if (inEvent) inEvent(name);
@@ -244,6 +246,31 @@ TEST_F(Properties, EventsMayChangeTheMapWhileItIsIterated) {
             << c.what;
         EXPECT_EQ(iterate(), c.left) << c.what;
     }
+}
+
+TEST_F(Properties, LoadingAMapInsideTheEventReplacesTheRestOfTheIteration) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("kesp_properties_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".map");
+    const std::string name = file.string();
+    const std::u16string fileName(name.begin(), name.end());
+    host.action(kSetBlockOptions, {I(1)});  // properties only
+    setInt(u"m1", 1);
+    setText(u"m2", u"two");
+    host.action(kSaveMap, {T(fileName)});
+    ASSERT_EQ(host.raised, std::vector<int32_t>{kFileSaved});
+
+    host.action(kDeleteAll);
+    for (const char16_t* n : {u"a", u"b", u"c"}) setInt(n, 1);
+    const std::vector<std::string> visited = iterate([&](const std::string& current) {
+        host.action(kLoadMap, {T(fileName)});
+        EXPECT_EQ(iterProp(), current);
+    });
+    std::filesystem::remove(file);
+    EXPECT_EQ(visited, std::vector<std::string>{"a"});
+    EXPECT_EQ(host.raised, (std::vector<int32_t>{kFileSaved, kOnMapProperty, kFileLoaded}));
+    EXPECT_EQ(iterate(), (std::vector<std::string>{"m1", "m2"}));
+    EXPECT_EQ(strProp("m2"), "two");
 }
 
 }  // namespace

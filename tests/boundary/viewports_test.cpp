@@ -108,6 +108,28 @@ TEST_F(Viewports, LayerAccessorsGiveNullOutsideTheLayers) {
     for (uint32_t index : {0u, 1u, 0xFFFFFFFFu}) EXPECT_EQ(map.getLayer(&map, index), nullptr) << index;
 }
 
+TEST_F(Viewports, AccessorsReachTheLayersAndSubLayersInPlace) {
+    constexpr int kAddLayer = 29, kSetCurrentLayer = 8, kAddSmallSubLayer = 48;
+    host.action(kAddLayer, {I(3), I(2)});
+    host.action(kAddLayer, {I(4), I(4)});
+    host.action(kSetCurrentLayer, {I(1)});
+    host.action(kAddSmallSubLayer);
+    MapObject& map = host.record();
+    EXPECT_EQ(map.getLayerCount(&map), 2u);
+    Layer* first = map.getLayer(&map, 0);
+    Layer* second = map.getLayer(&map, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first, map.layers->first);
+    EXPECT_EQ(second->width, 4u);
+    for (uint32_t index : {2u, 0xFFFFFFFFu}) EXPECT_EQ(map.getLayer(&map, index), nullptr) << index;
+    EXPECT_EQ(map.getSubLayerCount(first), 0u);
+    EXPECT_EQ(map.getSubLayer(first, 0), nullptr);
+    EXPECT_EQ(map.getSubLayerCount(second), 1u);
+    EXPECT_EQ(map.getSubLayer(second, 0), second->subLayers.first);
+    EXPECT_EQ(map.getSubLayer(second, 1), nullptr);
+}
+
 TEST_F(Viewports, SubLayerAccessorsReadTheLayerTheyAreGiven) {
     SubLayer subLayers[2] = {};
     Layer layer;
