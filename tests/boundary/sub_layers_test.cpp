@@ -159,6 +159,35 @@ TEST_F(SubLayerTest, ResizingTheLayerResizesItsSubLayers) {
         for (int32_t x = 0; x < 2; ++x) EXPECT_EQ(intAt(0, x, y), 7);
 }
 
+TEST_F(SubLayerTest, ResizesInEveryDirectionKeepTheTopLeftBlockOfTilesAndValues) {
+    // What each cell should hold is tracked here cell by cell: -1 for a cell that appeared.
+    std::vector<std::vector<int32_t>> expected(4, std::vector<int32_t>(5));
+    addLayer(5, 4);
+    host.action(act::kAddSubSizeDefault, {I(4), I(-1)});
+    host.action(act::kAddSubSizeDefault, {I(1), I(0xFF)});
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 5; ++x) {
+            expected[y][x] = x + 10 * y;
+            setTile(x, y, x, y);
+            host.action(act::kSetSubValue, {I(0), I(x), I(y), I(x + 10 * y)});
+            host.action(act::kSetSubValue, {I(1), I(x), I(y), I(x + 10 * y)});
+        }
+    for (auto [w, h] : std::vector<std::pair<int32_t, int32_t>>{{7, 2}, {3, 6}, {8, 8}, {2, 9}, {6, 1}, {9, 3}}) {
+        host.action(act::kResizeLayer, {I(w), I(h)});
+        std::vector<std::vector<int32_t>> next(h, std::vector<int32_t>(w, -1));
+        for (int32_t y = 0; y < h && y < static_cast<int32_t>(expected.size()); ++y)
+            for (int32_t x = 0; x < w && x < static_cast<int32_t>(expected[y].size()); ++x) next[y][x] = expected[y][x];
+        expected = next;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const int32_t v = expected[y][x];
+                EXPECT_EQ(tileId(0, x, y), v < 0 ? kEmptyId : id(v % 10, v / 10)) << w << "x" << h << " " << x << "," << y;
+                EXPECT_EQ(intAt(0, x, y), v) << w << "x" << h << " " << x << "," << y;
+                EXPECT_EQ(intAt(1, x, y), v < 0 ? 0xFF : v) << w << "x" << h << " " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(SubLayerTest, RandomizeDrawsWithinTheRange) {
     struct Case {
         int32_t minimum, maximum;
