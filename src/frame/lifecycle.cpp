@@ -26,16 +26,10 @@ void resetCursor(TileCursor& c) {
     c.patternX = c.patternY = 0;
 }
 
-// The edit data's count field can hold up to 31, but there are only sixteen image slots.
-uint32_t imageSlotCount(const EditData& edit) {
-    const uint32_t count = tilesetCountOf(edit);
-    return count < kImageSlots ? count : kImageSlots;
-}
-
 // One tileset per image slot, all appended before any takes its image from the bank.
 void createSlotTilesets(MapObject* map, const EditData& edit, Surface* window,
                         Surface* lockSurface) {
-    const uint32_t count = imageSlotCount(edit);
+    const uint32_t count = imageSlotsInUse(edit);
     for (uint32_t i = 0; i < count; ++i) appendTileset(*map->tilesets, map->currentTileset, 0);
     const uint32_t windowValue = kespWindowSurfaceValue(window);
     for (uint32_t i = 0; i < arrayCount(*map->tilesets); ++i)
