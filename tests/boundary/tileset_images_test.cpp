@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/bmp_writer.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/png_writer.h"
 #include "tests/host/sim_host.h"
@@ -62,6 +63,19 @@ TEST_F(TilesetImages, PngFileBecomesTheImageKeepingTheTilesetColour) {
     EXPECT_EQ(kespSubstituteLiveInputFiles(), inputFilesBefore);
     // The file was closed: it can be removed and re-created.
     EXPECT_TRUE(std::filesystem::remove(png));
+}
+
+TEST_F(TilesetImages, BmpFileBecomesTheImageToo) {
+    const std::vector<uint32_t> pixels = {0x0000FF, 0x00FF00, 0xFF0000, 0x010203, 0x405060, 0x708090};
+    const std::string bmp = file("tiles.bmp");
+    ASSERT_TRUE(writeBmp(bmp, 3, 2, pixels));
+    host.action(kImageFromFile, {T(widened(bmp))});
+    ASSERT_EQ(host.expression(kWidth, {I(0)}).raw, 3);
+    ASSERT_EQ(host.expression(kHeight, {I(0)}).raw, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            EXPECT_EQ(pixelOf(tileset().image, x, y), pixels[y * 3 + x]) << x << "," << y;
+    EXPECT_EQ(tileset().transparentColor, 0xFF00FFu);
 }
 
 TEST_F(TilesetImages, FileThatIsNotAnImageOrIsMissingChangesNothing) {
