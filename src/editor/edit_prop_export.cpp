@@ -36,9 +36,9 @@ int32_t editImageList(void* services, EditData* edit) {
     request.slotTitles = kImageSlotTitles;
     request.value32 = 256;
     request.value36 = 256;
-    const auto editor = readServiceField<ImageListEditor>(services, kImageListEditorPosition);
+    const auto editor = readField<ImageListEditor>(services, kImageListEditorPosition);
     const int32_t result =
-        editor(edit, &request, readServiceField<uint32_t>(services, kImageListValuePosition));
+        editor(edit, &request, readField<uint32_t>(services, kImageListValuePosition));
     edit->flags = static_cast<uint8_t>((edit->flags & ~kTilesetCountMask) |
                                        (request.imageCount & kTilesetCountMask));
     refreshImageList(services, edit);

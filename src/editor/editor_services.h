@@ -3,10 +3,10 @@
 // fields are used, read by byte position: a value passed on to the image-list editor, the
 // image-list editor and the general service.
 #include <cstdint>
-#include <cstring>
 
 #include "editor/edit_data.h"
 #include "platform/calling_conventions.h"
+#include "platform/record_fields.h"
 
 namespace kesp {
 
@@ -26,16 +26,9 @@ constexpr int32_t kServiceSetProperties = 1;
 constexpr int32_t kServiceRefreshProperty = 4;
 constexpr int32_t kServiceValueStored = 18;
 
-template <class T>
-T readServiceField(const void* services, size_t position) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(services) + position, sizeof value);
-    return value;
-}
-
 inline int32_t callGeneralService(const void* services, EditData* edit, int32_t code,
                                   uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
-    return readServiceField<GeneralEditorService>(services, kGeneralServicePosition)(edit, code,
+    return readField<GeneralEditorService>(services, kGeneralServicePosition)(edit, code,
                                                                                       a, b, c);
 }
 

@@ -1,6 +1,6 @@
 #include "frame/host_graphics_values.h"
 
-#include <cstring>
+#include "platform/record_fields.h"
 
 namespace kesp {
 namespace {
@@ -10,17 +10,10 @@ constexpr size_t kApplicationValueAt = 8;
 constexpr size_t kApplicationRecordAt = 1268;
 constexpr size_t kImageFilterAt = 40;
 
-template <class T>
-T readAt(const void* base, size_t position) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(base) + position, sizeof value);
-    return value;
-}
-
 }  // namespace
 
 Surface* hostWindowSurface(const MapObject* map) {
-    return kespWindowSurface(readAt<uint32_t>(map->runHeader, kWindowKeyAt), 0);
+    return kespWindowSurface(readField<uint32_t>(map->runHeader, kWindowKeyAt), 0);
 }
 
 uint32_t hostWindowValue(const MapObject* map) {
@@ -29,12 +22,12 @@ uint32_t hostWindowValue(const MapObject* map) {
 }
 
 uint32_t hostApplicationValue(const MapObject* map) {
-    return readAt<uint32_t>(map->runHeader, kApplicationValueAt);
+    return readField<uint32_t>(map->runHeader, kApplicationValueAt);
 }
 
 uint32_t hostImageFilter(const MapObject* map) {
-    const void* application = readAt<const void*>(map->runHeader, kApplicationRecordAt);
-    return readAt<uint32_t>(application, kImageFilterAt);
+    const void* application = readField<const void*>(map->runHeader, kApplicationRecordAt);
+    return readField<uint32_t>(application, kImageFilterAt);
 }
 
 }  // namespace kesp

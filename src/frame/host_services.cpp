@@ -2,19 +2,15 @@
 
 #include <cstring>
 
+#include "platform/record_fields.h"
+
 namespace kesp {
 namespace {
 
 constexpr size_t kRunHeaderFieldOfRecord = 8;
 
-HostService serviceAt(const void* runHeader, size_t position) {
-    HostService fn;
-    std::memcpy(&fn, static_cast<const uint8_t*>(runHeader) + position, sizeof fn);
-    return fn;
-}
-
 int32_t callService(void* object, const void* runHeader, size_t position, int32_t a, int32_t b) {
-    return serviceAt(runHeader, position)(object, a, b);
+    return readField<HostService>(runHeader, position)(object, a, b);
 }
 
 int32_t callOwnService(MapObject* map, size_t position, int32_t a, int32_t b) {
@@ -99,10 +95,8 @@ void requestHostInformation(MapObject* map, int32_t code, void* buffer) {
 }
 
 void redisplayObject(void* objectRecord) {
-    void* runHeader;
-    std::memcpy(&runHeader, static_cast<uint8_t*>(objectRecord) + kRunHeaderFieldOfRecord,
-                sizeof runHeader);
-    callService(objectRecord, runHeader, service::kRedisplayObject, 0, 0);
+    callService(objectRecord, readField<void*>(objectRecord, kRunHeaderFieldOfRecord),
+                service::kRedisplayObject, 0, 0);
 }
 
 }  // namespace kesp

@@ -3,9 +3,8 @@
 // belongs to the viewport and the host, so it is reached by byte position only.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
 #include "frame/map_object.h"
+#include "platform/record_fields.h"
 
 namespace kesp {
 
@@ -13,13 +12,11 @@ constexpr size_t kViewportDisplayChangedPosition = 252;  // host header: redispl
 constexpr size_t kViewportMapObjectPosition = 680;       // the map object it shows
 
 inline void setViewportMapObject(void* viewport, MapObject* map) {
-    std::memcpy(static_cast<uint8_t*>(viewport) + kViewportMapObjectPosition, &map, sizeof map);
+    writeField(viewport, kViewportMapObjectPosition, map);
 }
 
 inline void setViewportDisplayChanged(void* viewport) {
-    const int32_t changed = 1;
-    std::memcpy(static_cast<uint8_t*>(viewport) + kViewportDisplayChangedPosition, &changed,
-                sizeof changed);
+    writeField(viewport, kViewportDisplayChangedPosition, int32_t{1});
 }
 
 }  // namespace kesp
