@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,19 +117,31 @@ void BM_LoadMap(benchmark::State& state) {
     save(sourceMap(), level);
     BenchMap loaded;
     const MapReadSettings settings{kWithLayers, kRules, 0, [](Tileset&) {}};
-    kesp::bench::runAgainstLimit(
-        state, "ratio_to_uncompress",
-        [&] {
-            KespIStream in(fileName().c_str());
-            benchmark::DoNotOptimize(readMap(in, loaded.content, settings));
-        },
-        [&] {
-            for (size_t i = 0; i < payloads.size(); ++i) {
-                uLongf length = grids[i].size;
-                uncompress(destination.data(), &length, payloads[i].data(), payloads[i].size());
-                benchmark::DoNotOptimize(destination.data());
-            }
-        });
+    const double ours = kesp::bench::secondsOfLoop(state, [&] {
+        KespIStream in(fileName().c_str());
+        benchmark::DoNotOptimize(readMap(in, loaded.content, settings));
+    });
+    // Into one buffer used over and over: the decompressor alone.
+    kesp::bench::recordRatio(state, "ratio_to_uncompress", ours, [&] {
+        for (size_t i = 0; i < payloads.size(); ++i) {
+            uLongf length = grids[i].size;
+            uncompress(destination.data(), &length, payloads[i].data(), payloads[i].size());
+            benchmark::DoNotOptimize(destination.data());
+        }
+    });
+    // Into newly allocated grids, all held until the next round frees them, as a load must
+    // do: the decompressor plus the memory's cost.
+    std::vector<void*> fresh(payloads.size(), nullptr);
+    kesp::bench::recordRatio(state, "ratio_to_uncompress_fresh", ours, [&] {
+        for (void*& grid : fresh) std::free(grid);
+        for (size_t i = 0; i < payloads.size(); ++i) {
+            fresh[i] = std::malloc(grids[i].size);
+            uLongf length = grids[i].size;
+            uncompress(static_cast<Bytef*>(fresh[i]), &length, payloads[i].data(), payloads[i].size());
+            benchmark::DoNotOptimize(fresh[i]);
+        }
+    });
+    for (void* grid : fresh) std::free(grid);
     std::remove(fileName().c_str());
 }
 

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// From zlib 1.2.9 on, uncompress reports in its length how many bytes it wrote also when
+// it fails; a grid's unwritten tail is completed from that count.
+static_assert(ZLIB_VERNUM >= 0x1290, "zlib 1.2.9 or later is needed");
+
 namespace kesp {
 
 KespIStream::KespIStream(const char* fileName) : std::ifstream(fileName, std::ios::in | std::ios::binary) {
@@ -57,10 +61,10 @@ void KespIStream::readShortText(char (&text)[kShortTextSize]) {
     readBytes(text, length);
 }
 
-void KespIStream::readCompressed(void* destination, uint32_t expectedSize) {
+uint32_t KespIStream::readCompressed(void* destination, uint32_t expectedSize) {
     uint32_t compressedSize = 0;
     readValue(compressedSize);
-    if (compressedSize == 0) return;
+    if (compressedSize == 0) return 0;
     // A payload longer than the rest of the file cannot arrive whole: only what is there is
     // read, so no allocation exceeds the file's own size.
     const uint32_t available = remaining();
@@ -71,14 +75,15 @@ void KespIStream::readCompressed(void* destination, uint32_t expectedSize) {
         capacity = buffer ? wanted : 0;
         if (!buffer) {
             skipBytes(compressedSize);
-            return;
+            return 0;
         }
     }
     const uint32_t arrived = readBytes(buffer, wanted);
     if (compressedSize > available) setstate(std::ios::eofbit | std::ios::failbit);
-    if (arrived == 0) return;
+    if (arrived == 0) return 0;
     uLongf length = expectedSize;
     uncompress(static_cast<Bytef*>(destination), &length, buffer, arrived);
+    return static_cast<uint32_t>(length);
 }
 
 void KespIStream::skipCompressed() {

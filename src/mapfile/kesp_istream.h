@@ -24,7 +24,9 @@ public:
     uint32_t readBlockHeader();
     void skipBlock();
     void readShortText(char (&text)[kShortTextSize]);
-    void readCompressed(void* destination, uint32_t expectedSize);
+    // Decompresses a length-prefixed payload into destination (expectedSize bytes); returns
+    // how many bytes from its start were written, also when the payload is short or damaged.
+    uint32_t readCompressed(void* destination, uint32_t expectedSize);
     void skipCompressed();
     void skipBytes(uint32_t count);
     // Bytes between the read position and the end of the file; 0 once the stream failed.

@@ -29,21 +29,27 @@ bool GridBudget::take(uint64_t bytes) {
     return true;
 }
 
+bool GridBudget::takeLayer(const Layer& layer, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) return true;
+    uint64_t bytes = gridBytes(width, height, 1);
+    for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
+        bytes += gridBytes(width, height, s->slotShift > 3 ? 3 : s->slotShift);
+    return take(bytes);
+}
+
 bool GridBudget::sizeLayer(Layer& layer, uint32_t width, uint32_t height) {
     if (width == layer.width && height == layer.height) return true;
-    if (width != 0 && height != 0) {
-        uint64_t bytes = gridBytes(width, height, 1);
-        for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
-            bytes += gridBytes(width, height, s->slotShift > 3 ? 3 : s->slotShift);
-        if (!take(bytes)) return false;
-    }
-    return resizeLayer(layer, width, height);
+    return takeLayer(layer, width, height) && resizeLayer(layer, width, height);
+}
+
+bool GridBudget::sizeBareLayer(Layer& layer, uint32_t width, uint32_t height) {
+    return takeLayer(layer, width, height) && sizeBareLayerUnwritten(layer, width, height);
 }
 
 SubLayer* GridBudget::addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
     const uint32_t shift = makeSubLayer(requestedCellSize, defaultValue).slotShift;
     if (!take(gridBytes(layer.width, layer.height, shift))) return nullptr;
-    if (!kesp::addSubLayer(layer, requestedCellSize, defaultValue)) return nullptr;
+    if (!addUnwrittenSubLayer(layer, requestedCellSize, defaultValue)) return nullptr;
     return layer.subLayers.last - 1;
 }
 

@@ -16,10 +16,14 @@ public:
     // Resizes the layer (tiles and sub-layers) to width x height; false, with the layer
     // unchanged, when the budget or the memory does not allow it.
     bool sizeLayer(Layer& layer, uint32_t width, uint32_t height);
-    // Appends a sub-layer sized like the layer; null when the budget or memory is short.
+    // Sizes a bare layer with its tiles unwritten (see sizeBareLayerUnwritten).
+    bool sizeBareLayer(Layer& layer, uint32_t width, uint32_t height);
+    // Appends a sub-layer sized like the layer, its cells unwritten (see
+    // addUnwrittenSubLayer); null when the budget or memory is short.
     SubLayer* addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue);
 
 private:
+    bool takeLayer(const Layer& layer, uint32_t width, uint32_t height);
     bool take(uint64_t bytes);
     uint64_t left_;
 };

@@ -5,6 +5,8 @@
 
 #include "mapfile/layer_loading.h"
 #include "mapfile/map_file_format.h"
+#include "model/layer_grid.h"
+#include "model/sub_layer_ops.h"
 #include "platform/paths.h"
 
 namespace kesp {
@@ -170,11 +172,19 @@ private:
         }
     }
 
+    // A layer without grids yet gets its tiles in fresh memory, unwritten: the payload is
+    // decompressed straight into it and whatever it leaves is made empty after.
     void readTiles(Layer& layer, uint32_t width, uint32_t height) {
-        if (grids_.sizeLayer(layer, width, height) && layer.tiles)
+        if (layerIsBare(layer)) {
+            if (grids_.sizeBareLayer(layer, width, height) && layer.tiles)
+                completeLayerTiles(layer, in_.readCompressed(layer.tiles, width * height * sizeof(Tile)));
+            else
+                in_.skipCompressed();
+        } else if (grids_.sizeLayer(layer, width, height) && layer.tiles) {
             in_.readCompressed(layer.tiles, width * height * sizeof(Tile));
-        else
+        } else {
             in_.skipCompressed();
+        }
     }
 
     // The sub-layer takes the layer's size. Should the layer not have the entry's size yet
@@ -186,10 +196,12 @@ private:
         in_.readValue(defaultValue);
         const bool sized = grids_.sizeLayer(layer, width, height);
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
+        uint32_t written = 0;
         if (sized && sub && sub->cells)
-            in_.readCompressed(sub->cells, (width * height) << sub->slotShift);
+            written = in_.readCompressed(sub->cells, (width * height) << sub->slotShift);
         else
             in_.skipCompressed();
+        if (sub) completeSubLayerCells(*sub, written);  // its cells arrive unwritten
     }
 
     KespIStream& in_;

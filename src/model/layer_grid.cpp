@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/grid_completion.h"
 #include "model/grid_relayout.h"
 #include "model/grid_size.h"
 #include "model/grid_storage.h"
@@ -62,6 +63,26 @@ bool resizeLayer(Layer& layer, uint32_t width, uint32_t height) {
     layer.width = width;
     layer.height = height;
     return true;
+}
+
+bool layerIsBare(const Layer& layer) { return !layer.tiles && layer.subLayers.first == layer.subLayers.last; }
+
+bool sizeBareLayerUnwritten(Layer& layer, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) return true;
+    size_t bytes;
+    if (!gridByteSize(width, height, kTileShift, bytes)) return false;
+    Tile* tiles = static_cast<Tile*>(std::malloc(bytes));
+    if (!tiles) return false;
+    layer.tiles = tiles;
+    layer.width = width;
+    layer.height = height;
+    return true;
+}
+
+void completeLayerTiles(Layer& layer, size_t writtenBytes) {
+    if (!layerHasCells(layer)) return;
+    completeGrid(reinterpret_cast<uint8_t*>(layer.tiles), tileCount(layer), sizeof(Tile), writtenBytes,
+                 [](uint8_t* cells, size_t count) { fillTileSpan(reinterpret_cast<Tile*>(cells), count, kEmptyTile); });
 }
 
 void fillLayer(Layer& layer, Tile tile) {

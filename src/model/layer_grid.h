@@ -1,6 +1,7 @@
 #pragma once
 // The tile grid of a layer: bounds, resizing (with the layer's sub-layers), single cells and
 // whole-grid and area fills.
+#include <cstddef>
 #include <cstdint>
 
 #include "model/layer.h"
@@ -18,6 +19,15 @@ bool layerHasCells(const Layer& layer);
 // storage cannot be had (or its byte size does not fit in memory), nothing changes and
 // the result is false.
 bool resizeLayer(Layer& layer, uint32_t width, uint32_t height);
+
+// True when the layer has neither tiles nor sub-layers (as a new layer).
+bool layerIsBare(const Layer& layer);
+// Sizes a bare layer to width x height like resizeLayer, but leaves the tiles unwritten:
+// the caller writes them from the front and then calls completeLayerTiles. A zero width
+// or height leaves the layer bare.
+bool sizeBareLayerUnwritten(Layer& layer, uint32_t width, uint32_t height);
+// Makes every tile byte from writtenBytes on hold what a new cell holds (empty).
+void completeLayerTiles(Layer& layer, size_t writtenBytes);
 
 void fillLayer(Layer& layer, Tile tile);  // every cell; nothing without cells
 // Fills the inclusive rectangle (x1, y1) => (x2, y2) clipped to the layer; returns whether

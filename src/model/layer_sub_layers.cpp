@@ -6,14 +6,26 @@
 
 namespace kesp {
 
-bool addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
-    SubLayer fresh = makeSubLayer(requestedCellSize, defaultValue);
-    if (!resizeSubLayer(fresh, layer.width, layer.height)) return false;
+namespace {
+
+template <class Size>
+bool appendSized(Layer& layer, SubLayer fresh, Size size) {
+    if (!size(fresh, layer.width, layer.height)) return false;
     if (!arrayAppend(layer.subLayers, fresh)) {
         freeSubLayerCells(fresh);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
+    return appendSized(layer, makeSubLayer(requestedCellSize, defaultValue), resizeSubLayer);
+}
+
+bool addUnwrittenSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
+    return appendSized(layer, makeSubLayer(requestedCellSize, defaultValue), sizeSubLayerUnwritten);
 }
 
 void deleteSubLayer(Layer& layer, uint32_t index) {

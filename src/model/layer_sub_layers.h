@@ -11,6 +11,9 @@ namespace kesp {
 // Appends a sub-layer of the requested cell size, sized like the layer. False (and nothing
 // added) when the list or the cells cannot be had.
 bool addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue);
+// The same with the cells left unwritten: the caller writes them from the front and then
+// calls completeSubLayerCells on the new last sub-layer.
+bool addUnwrittenSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue);
 // Removes sub-layer `index` (unsigned comparison); the ones after it move down intact.
 void deleteSubLayer(Layer& layer, uint32_t index);
 void deleteAllSubLayers(Layer& layer);

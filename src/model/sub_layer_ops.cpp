@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/grid_completion.h"
 #include "model/grid_relayout.h"
 #include "model/grid_size.h"
 #include "model/grid_storage.h"
@@ -12,6 +13,7 @@ namespace kesp {
 namespace {
 
 constexpr uint32_t kLargestSlotShift = 3;
+static_assert((size_t{1} << kLargestSlotShift) <= kLargestCompletedCellBytes);
 
 size_t cellCount(const SubLayer& s) { return static_cast<size_t>(s.width) * s.height; }
 size_t storageBytes(const SubLayer& s) { return s.cells ? cellCount(s) << s.slotShift : 0; }
@@ -56,6 +58,19 @@ uint32_t storedValueBytes(const SubLayer& s) {
     return std::min({static_cast<uint32_t>(s.cellSize), slotBytes(s), 4u});
 }
 
+namespace {
+
+// New cells: a 1-byte slot holds the default's low byte whatever the cell size; wider slots
+// hold the bytes a write would store, the rest of the slot zero.
+void writeNewCells(const SubLayer& s, uint8_t* cells, size_t count) {
+    const uint32_t slot = slotBytes(s);
+    const uint32_t imageBytes = slot == 1 ? 1 : storedValueBytes(s);
+    if (imageBytes < slot) std::memset(cells, 0, count * slot);
+    writeValueToSlots(cells, count, slot, imageBytes, s.defaultValue);
+}
+
+}  // namespace
+
 bool reserveSubLayerCells(SubLayer& s, uint32_t width, uint32_t height) {
     size_t bytes;
     if (s.slotShift > kLargestSlotShift || !gridByteSize(width, height, s.slotShift, bytes)) return false;
@@ -63,21 +78,28 @@ bool reserveSubLayerCells(SubLayer& s, uint32_t width, uint32_t height) {
 }
 
 void relayoutSubLayer(SubLayer& s, uint32_t width, uint32_t height) {
-    const uint32_t slot = slotBytes(s);
-    // New cells: a 1-byte slot holds the default's low byte whatever the cell size; wider
-    // slots hold the bytes a write would store, the rest of the slot zero.
-    const uint32_t imageBytes = slot == 1 ? 1 : storedValueBytes(s);
     const size_t oldBytes = storageBytes(s);
     const bool hadCells = oldBytes != 0;
-    relayoutGrid(s.cells, hadCells ? s.width : 0, hadCells ? s.height : 0, width, height, slot,
-                 [&](uint8_t* cells, size_t count) {
-        if (imageBytes < slot) std::memset(cells, 0, count * slot);
-        writeValueToSlots(cells, count, slot, imageBytes, s.defaultValue);
-    });
+    relayoutGrid(s.cells, hadCells ? s.width : 0, hadCells ? s.height : 0, width, height, slotBytes(s),
+                 [&](uint8_t* cells, size_t count) { writeNewCells(s, cells, count); });
     const size_t newBytes = (static_cast<size_t>(width) * height) << s.slotShift;
     trimGridStorage(s.cells, oldBytes, newBytes);
     s.width = width;
     s.height = height;
+}
+
+bool sizeSubLayerUnwritten(SubLayer& s, uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) return true;
+    if (!reserveSubLayerCells(s, width, height)) return false;
+    s.width = width;
+    s.height = height;
+    return true;
+}
+
+void completeSubLayerCells(SubLayer& s, size_t writtenBytes) {
+    if (!s.cells) return;
+    completeGrid(s.cells, cellCount(s), slotBytes(s), writtenBytes,
+                 [&](uint8_t* cells, size_t count) { writeNewCells(s, cells, count); });
 }
 
 void freeSubLayerCells(SubLayer& s) {

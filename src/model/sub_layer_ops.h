@@ -26,6 +26,13 @@ bool reserveSubLayerCells(SubLayer& s, uint32_t width, uint32_t height);
 void relayoutSubLayer(SubLayer& s, uint32_t width, uint32_t height);
 void freeSubLayerCells(SubLayer& s);  // leaves 0 x 0 without storage
 
+// Gives a sub-layer without storage width x height cells left unwritten: the caller writes
+// them from the front and then calls completeSubLayerCells. False (unchanged) when the size
+// does not fit in memory; a zero width or height leaves it without cells.
+bool sizeSubLayerUnwritten(SubLayer& s, uint32_t width, uint32_t height);
+// Makes every cell byte from writtenBytes on hold what a new cell holds (the default).
+void completeSubLayerCells(SubLayer& s, size_t writtenBytes);
+
 // Resizes one sub-layer; false (and unchanged) when the storage cannot be had.
 bool resizeSubLayer(SubLayer& s, uint32_t width, uint32_t height);
 

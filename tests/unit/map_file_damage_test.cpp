@@ -2,6 +2,7 @@
 // and files declaring counts, sizes and lengths far beyond what they hold. Each load must
 // raise exactly one trigger and leave a consistent map.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "tests/unit/map_bytes.h"
 #include "tests/unit/map_file_fixture.h"
@@ -96,6 +97,60 @@ TEST(MapFileDamage, HugeCountsSizesAndLengths) {
         MapFileHost h;
         if (std::string(c.what).find("skipped") != std::string::npos) h.map().blockOptions = 2;
         expectOneTriggerAndInvariants(h, file);
+    }
+}
+
+// A compressed payload as a data block stores it: its size, then the first `kept` bytes of
+// the zlib stream of raw at the level (0 stores the bytes as they are, so a cut stream
+// still inflates to a known prefix).
+MapBytes payload(const std::vector<uint8_t>& raw, int level, size_t kept = SIZE_MAX) {
+    std::vector<uint8_t> z(compressBound(raw.size()));
+    uLongf length = z.size();
+    EXPECT_EQ(compress2(z.data(), &length, raw.data(), raw.size(), level), Z_OK);
+    z.resize(std::min<size_t>(length, kept));
+    return MapBytes().u32(static_cast<uint32_t>(z.size())).bytes(z);
+}
+
+TEST(MapFileDamage, GridsArePayloadThenWhatNewCellsHold) {
+    // A 3 x 1 layer with one data block: what the payload gave, then the bytes of new cells
+    // (empty tiles 0xFF 0xFF, sub-layer defaults), also from inside a cell the payload cut.
+    struct Case {
+        const char* what;
+        MapBytes block;
+        std::vector<uint8_t> grid;  // the tiles, or the sub-layer's cells when it has one
+    };
+    const std::vector<uint8_t> raw = {1, 2, 3, 4, 5};
+    const Case cases[] = {
+        {"tiles, stream ending inside a cell", MapBytes().id("MAIN").bytes(payload(raw, 6).data),
+         {1, 2, 3, 4, 5, 0xFF}},
+        {"tiles, stream cut after 3 bytes", MapBytes().id("MAIN").bytes(payload(raw, 0, 2 + 5 + 3).data),
+         {1, 2, 3, 0xFF, 0xFF, 0xFF}},
+        {"tiles, damaged stream header", MapBytes().id("MAIN").u32(4).u32(0x12345678), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"tiles, no payload", MapBytes().id("MAIN").u32(0), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"1-byte cells, no payload", MapBytes().id("DATA").u8(1).u32(0x1277).u32(0), {0x77, 0x77, 0x77}},
+        {"2-byte cells, stream ending inside a cell", MapBytes().id("DATA").u8(2).u32(0x2211).bytes(payload({7, 8, 9}, 9).data),
+         {7, 8, 9, 0x22, 0x11, 0x22}},
+        {"6-byte cells in 8-byte slots, stream cut after 3 bytes",
+         MapBytes().id("DATA").u8(6).u32(0x44332211).bytes(payload(raw, 0, 2 + 5 + 3).data),
+         {1, 2, 3, 0x44, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0}},
+        {"4-byte cells, stream ending inside a cell", MapBytes().id("DATA").u8(4).u32(0x44332211).bytes(payload(raw, 1).data),
+         {1, 2, 3, 4, 5, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFile scratch;
+        scratch.write(MapBytes().header(261).block("LAYR", layers(layerEntry(3, 1, c.block, 1))).data);
+        MapFileHost h;
+        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+        ASSERT_EQ(arrayCount(*h.map().layers), 1u);
+        const Layer& layer = h.map().layers->first[0];
+        ASSERT_EQ(layer.width, 3u);
+        const bool sub = layer.subLayers.first != layer.subLayers.last;
+        const uint8_t* grid = sub ? layer.subLayers.first[0].cells : reinterpret_cast<const uint8_t*>(layer.tiles);
+        EXPECT_EQ(std::vector<uint8_t>(grid, grid + c.grid.size()), c.grid);
+        if (sub) {
+            EXPECT_EQ(layer.tiles[2].column, 0xFF);
+        }
     }
 }
 
