@@ -16,24 +16,13 @@
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
+#include "tests/host/standalone_map.h"
 
 namespace {
 
 using namespace kesp;
 
-struct BenchMap {
-    LayerList* layers = createLayerList();
-    TilesetList* tilesets = createTilesetList();
-    PropertyMap* properties = createPropertyMap();
-    Tileset* currentTileset = nullptr;
-    uint16_t tileWidth = 16, tileHeight = 16;
-    MapContent content{*layers, *tilesets, currentTileset, *properties, tileWidth, tileHeight};
-    ~BenchMap() {
-        destroyLayerList(layers);
-        destroyTilesetList(tilesets);
-        destroyPropertyMap(properties);
-    }
-};
+using BenchMap = kesp::test::StandaloneMap;
 
 // Mostly a few tile values in long runs, with some noise, as drawn maps are.
 void fillRealistic(BenchMap& map) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mapfile/map_reader.h"
+#include "tests/host/standalone_map.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ void checkInvariants(const LayerList& layers) {
     }
 }
 
-struct Map {
-    LayerList* layers = createLayerList();
-    TilesetList* tilesets = createTilesetList();
-    PropertyMap* properties = createPropertyMap();
-    Tileset* currentTileset = nullptr;
-    uint16_t tileWidth = 16, tileHeight = 16;
-    ~Map() {
-        destroyLayerList(layers);
-        destroyTilesetList(tilesets);
-        destroyPropertyMap(properties);
-    }
-};
-
 const std::string& inputFile() {
     static const std::string name = "/tmp/kesp_fuzz_" + std::to_string(getpid()) + ".map";
     return name;
@@ -57,15 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    Map map;
-    const MapContent content{*map.layers, *map.tilesets, map.currentTileset, *map.properties, map.tileWidth,
-                             map.tileHeight};
+    test::StandaloneMap map;
     const char folder[256] = "/tmp/";
     // Custom origin: stored paths are identifiers, never opened.
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, inputFile().c_str()}, 0,
                                    [](Tileset&) { std::abort(); }};
     KespIStream in(inputFile().c_str());
-    readMap(in, content, settings);
+    readMap(in, map.content, settings);
     checkInvariants(*map.layers);
     return 0;
 }
