@@ -1,21 +1,32 @@
-# Reads Kesp.dll's tables with objdump: every expected export is there under its plain name,
+# Reads Kesp.dll's tables with objdump: exactly the expected exports, under their plain names,
 # and the only libraries imported are Windows' own and the host graphics library, the
 # latter by ordinal only.
+cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 
 file(STRINGS ${EXPECTED_EXPORTS} expected)
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table.*" export_table "${dump}")
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n.*" export_table "${dump}")
+string(REPLACE "\n" ";" export_lines "${export_table}")
+set(exported "")
+foreach(line IN LISTS export_lines)
+  if(line MATCHES "^\t\\[ *[0-9]+\\] (.+)$")
+    list(APPEND exported "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
 foreach(name IN LISTS expected)
-  if(NOT export_table MATCHES "\\] ${name}\n")
+  if(NOT name IN_LIST exported)
     message(SEND_ERROR "export missing or decorated: ${name}")
   endif()
 endforeach()
-if(export_table MATCHES "@[0-9]+\n")
-  message(SEND_ERROR "decorated export names found")
-endif()
+# The table holds the host's interface and nothing else: no test hook, no stray symbol.
+foreach(name IN LISTS exported)
+  if(NOT name IN_LIST expected)
+    message(SEND_ERROR "unexpected export: ${name}")
+  endif()
+endforeach()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imported "${dump}")
 set(allowed KERNEL32.dll USER32.dll SHLWAPI.dll msvcrt.dll ${GRAPHICS_LIBRARY})

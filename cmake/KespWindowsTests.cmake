@@ -20,10 +20,9 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # The tests read the menus Kesp.dll returns through the same menu seam the library uses.
 add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS}
   ${PROJECT_SOURCE_DIR}/src/platform/win32/popup_menu.cpp)
-target_include_directories(kesp_boundary_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(kesp_boundary_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src
+  ${KESP_TEST_GENERATED_DIR})
 target_link_libraries(kesp_boundary_tests PRIVATE gtest_main kesp_graphics_standin ${KESP_STATIC_RUNTIME})
-target_compile_definitions(kesp_boundary_tests PRIVATE
-  KESP_TEST_DATA_DIR="Z:${PROJECT_SOURCE_DIR}/tests/data" KESP_TEST_SOURCE_DIR="Z:${PROJECT_SOURCE_DIR}/tests")
 add_dependencies(kesp_boundary_tests Kesp)
 
 add_test(NAME wine_boundary_tests COMMAND kesp_boundary_tests --gtest_brief=1

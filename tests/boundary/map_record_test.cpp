@@ -1,5 +1,6 @@
 // A new map object's record, the redraw flag, and the run-time exports around it.
 #include <cstring>
+#include <iterator>
 
 #include "frame/host_services.h"
 #include "tests/host/graphics_substitute.h"
@@ -96,17 +97,12 @@ TEST(MapRecord, OtherRunTimeExportsDoNothing) {
 }
 
 TEST(MapRecord, EveryExpectedExportResolvesByName) {
-    // The same list the Windows build checks in Kesp.dll's export table.
-    FILE* list = std::fopen(KESP_TEST_SOURCE_DIR "/expected_exports.txt", "r");
-    ASSERT_NE(list, nullptr);
-    char name[128];
-    int count = 0;
-    while (std::fscanf(list, "%127s", name) == 1) {
-        EXPECT_NE(exportedFunction(name), nullptr) << name;
-        ++count;
-    }
-    std::fclose(list);
-    EXPECT_GE(count, 22);
+    // The same list the Windows build checks in Kesp.dll's export table, compiled in.
+    const char* const expected[] = {
+#include "expected_exports.inc"
+    };
+    for (const char* name : expected) EXPECT_NE(exportedFunction(name), nullptr) << name;
+    EXPECT_GE(std::size(expected), 22u);
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "platform/calling_conventions.h"
+#include "tests/host/question_answerer.h"
 #include "tests/host/sim_editor.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace kesp::test {
 namespace {
@@ -289,15 +294,24 @@ TEST(PropertySheet, ImageListValueFillsNoMoreSlotsThanItHoldsOrAreInUse) {
 }
 
 TEST(PropertySheet, DeleteAllAskedAndAnswered) {
-    for (int answer : {0, 1}) {
+    for (bool yes : {false, true}) {
         Sheet sheet;
         sheet.edit().flags = 0x6A;
         for (int i = 0; i < 16; ++i) writeU16(sheet.edit().imageIds[i], static_cast<uint16_t>(i + 1));
         EditData before = sheet.edit();
-        callExport("KespScriptQuestionAnswer", answer);
-        EXPECT_EQ(sheet.editProp(0x80009), static_cast<uint32_t>(answer));
-        callExport("KespScriptQuestionAnswer", -1);
-        if (answer == 0) {
+        uint32_t result;
+        {
+            QuestionAnswerer answerer(yes);
+            result = sheet.editProp(0x80009);
+            EXPECT_EQ(answerer.asked(), 1);
+            EXPECT_EQ(answerer.text(), "Do you really want to delete all tilesets?");
+            EXPECT_EQ(answerer.title(), "Warning");
+#if defined(_WIN32)
+            EXPECT_EQ(answerer.buttons(), (std::vector<int>{IDYES, IDNO}));
+#endif
+        }
+        EXPECT_EQ(result, yes ? 1u : 0u);
+        if (!yes) {
             EXPECT_EQ(std::memcmp(&before, &sheet.edit(), sizeof before), 0);
             EXPECT_TRUE(sheet.serviceCalls.empty());
             continue;

@@ -5,8 +5,6 @@
 namespace kesp::platform {
 
 bool askYesNo(const char* text, const char* title) {
-    const int scripted = scriptedAnswer();
-    if (scripted != kAskGameMaker) return scripted == kAnswerYes;
     return MessageBoxA(nullptr, text, title, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 

@@ -1,0 +1,38 @@
+# Sourced by wine-guest-image.sh and wine-guest-run.sh: where the guest's files live and the
+# one qemu command line that boots it. A saved VM only resumes under the same devices, so the
+# snapshot boot and every run must start qemu through guest_qemu alike.
+
+guest_cache_root="${KESP_GUEST_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kesp-wine-guest}"
+
+# The work disk's size is fixed: the guest saw this capacity when it was saved and never reads
+# it again. Runs swap in their own disk of the same size.
+guest_work_disk_size=1G
+
+# Usage: guest_qemu DIR MODE ROOT_RW WORK_IMG CONSOLE_LOG STDOUT_SINK STDERR_SINK [QEMU ARGS...]
+# DIR holds vmlinuz, initrd.img and root.img; qemu runs with DIR as its working folder so that
+# relative migration commands find the saved state there. MODE goes to the guest agent.
+# ROOT_RW is "rw" only for the image's first boot; afterwards the root disk is read-only.
+guest_qemu() {
+  local dir=$1 mode=$2 root_rw=$3 work=$4 console=$5 out=$6 err=$7
+  shift 7
+  local root_opts=readonly=on
+  if [ "$root_rw" = rw ]; then root_opts=readonly=off; fi
+  # -cpu max without smap=off makes qemu 7.2 crash the guest kernel at the first 32-bit Wine
+  # process. mitigations=off: the page-table isolation costs a lot under emulation.
+  (cd "$dir" && exec qemu-system-x86_64 \
+    -nodefaults -display none -no-reboot \
+    -accel tcg,thread=multi -smp 2 -cpu max,smap=off -m 2048 \
+    -kernel vmlinuz -initrd initrd.img \
+    -append "console=ttyS0 root=/dev/vda rootfstype=ext4 $root_rw init=/usr/local/sbin/kesp-guest-agent panic=-1 mitigations=off quiet kesp.mode=$mode" \
+    -drive "file=root.img,format=raw,if=virtio,$root_opts" \
+    -drive "file=$(guest_qemu_escape "$work"),format=raw,if=virtio" \
+    -chardev "file,id=console,path=$(guest_qemu_escape "$console")" -serial chardev:console \
+    -chardev "file,id=stdout,path=$(guest_qemu_escape "$out")" -serial chardev:stdout \
+    -chardev "file,id=stderr,path=$(guest_qemu_escape "$err")" -serial chardev:stderr \
+    "$@")
+}
+
+# qemu's option parser takes ",," for a comma inside a value.
+guest_qemu_escape() {
+  printf '%s' "${1//,/,,}"
+}
