@@ -25,16 +25,16 @@ public:
         in_.readValue(version_);
         if (version_ < kOldestVersion || version_ > kWrittenVersion) return false;
         while (in_.good()) {
-            const uint32_t id = in_.readBlockHeader();
-            if (id == 0) break;
-            if (id == kPropertiesBlock) {
-                if (!selected(kWithProperties)) in_.skipBlock();
+            const BlockHeader block = in_.readBlockHeader();
+            if (block.id == 0) break;
+            if (block.id == kPropertiesBlock) {
+                if (!selected(kWithProperties)) in_.skipBlock(block);
                 else if (!readProperties()) return false;
-            } else if (id == kTilesetsBlock) {
-                if (!selected(kWithTilesets)) in_.skipBlock();
+            } else if (block.id == kTilesetsBlock) {
+                if (!selected(kWithTilesets)) in_.skipBlock(block);
                 else readTilesets();
-            } else if (id == kLayersBlock) {
-                if (!selected(kWithLayers)) in_.skipBlock();
+            } else if (block.id == kLayersBlock) {
+                if (!selected(kWithLayers)) in_.skipBlock(block);
                 else readLayers();
             } else {
                 return in_.eof();  // a header cut short by the end of the file ends the list

@@ -1,0 +1,83 @@
+// POSIX files: descriptors, with reads and writes repeated until they are whole, and the
+// 64-bit offset calls, so that a 32-bit build reaches the whole 4 GiB a map file may span.
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/portable/utf8_path.h"
+
+namespace kesp::platform {
+namespace {
+
+int descriptor(uintptr_t handle) { return static_cast<int>(handle); }
+
+uintptr_t handleOf(int fd) { return fd < 0 ? ~uintptr_t{0} : static_cast<uintptr_t>(fd); }
+
+}  // namespace
+
+File File::openForReading(const char* path) {
+    return File(handleOf(::open(utf8Path(path).c_str(), O_RDONLY | O_CLOEXEC | O_LARGEFILE)));
+}
+
+File File::createForWriting(const char* path) {
+    return File(handleOf(::open(utf8Path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_LARGEFILE, 0666)));
+}
+
+uint32_t File::read(void* destination, uint32_t count) {
+    if (!isOpen()) return 0;
+    auto* at = static_cast<uint8_t*>(destination);
+    uint32_t arrived = 0;
+    while (arrived < count) {
+        const ssize_t n = ::read(descriptor(handle_), at + arrived, count - arrived);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        arrived += static_cast<uint32_t>(n);
+    }
+    return arrived;
+}
+
+bool File::write(const void* bytes, uint32_t count) {
+    if (!isOpen()) return false;
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    uint32_t written = 0;
+    while (written < count) {
+        const ssize_t n = ::write(descriptor(handle_), at + written, count - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+bool File::seek(uint32_t position) {
+    return isOpen() && ::lseek64(descriptor(handle_), static_cast<off64_t>(position), SEEK_SET) >= 0;
+}
+
+bool File::size(uint32_t& bytes) const {
+    struct stat64 info {};
+    if (!isOpen() || ::fstat64(descriptor(handle_), &info) != 0) return false;
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > UINT32_MAX) return false;
+    bytes = static_cast<uint32_t>(info.st_size);
+    return true;
+}
+
+bool File::close() {
+    if (!isOpen()) return false;
+    const int fd = descriptor(handle_);
+    handle_ = kNoHandle;
+    // The descriptor is gone after close even when it reports an error: no retry.
+    return ::close(fd) == 0;
+}
+
+bool replaceFile(const char* source, const char* target) {
+    return std::rename(utf8Path(source).c_str(), utf8Path(target).c_str()) == 0;
+}
+
+bool removeFile(const char* path) { return ::unlink(utf8Path(path).c_str()) == 0; }
+
+}  // namespace kesp::platform
