@@ -110,7 +110,7 @@ private:
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
                 map_.currentTileset = tileset;
-                settings_.loadTilesetImage(*tileset);
+                settings_.loadTilesetImage(*tileset, settings_.imageContext);
             }
         }
     }

@@ -14,8 +14,6 @@ namespace kesp::routines {
 
 namespace {
 
-enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
-
 MapContent contentOf(MapObject* map) {
     return MapContent{*map->layers,        *map->tilesets,          map->currentTileset,
                       *map->mapProperties, map->defaultTileWidth, map->defaultTileHeight};
@@ -24,6 +22,16 @@ MapContent contentOf(MapObject* map) {
 PathRules pathRulesOf(const MapObject* map, const char* fileName) {
     return PathRules{map->tilesetOrigin, map->appPath, map->userPath, fileName};
 }
+
+void loadTilesetImage(Tileset& tileset, void* context) {
+    auto* map = static_cast<MapObject*>(context);
+    HostText path;  // the image loader stores the path it is given
+    static_assert(sizeof path.text == sizeof tileset.path);
+    std::memcpy(path.text, tileset.path, sizeof path.text);
+    setTilesetImageFromFile(tileset, path.text, hostImageFilter(map), map->displayDepth);
+}
+
+enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
 
 }  // namespace
 
@@ -38,13 +46,7 @@ KESP_ACTION(actLoadMap) {
         return 0;
     }
     const MapReadSettings settings{map->blockOptions, pathRulesOf(map, fileName.text), hostWindowValue(map),
-                                   [map](Tileset& tileset) {
-                                       HostText path;  // the image loader stores the path it is given
-                                       static_assert(sizeof path.text == sizeof tileset.path);
-                                       std::memcpy(path.text, tileset.path, sizeof path.text);
-                                       setTilesetImageFromFile(tileset, path.text, hostImageFilter(map),
-                                                               map->displayDepth);
-                                   }};
+                                   loadTilesetImage, map};
     const bool loaded = readMap(in, contentOf(map), settings);
     if (map->blockOptions & kWithTilesets) map->currentTileset = nullptr;
     map->currentLayer = nullptr;

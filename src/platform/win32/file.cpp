@@ -3,16 +3,31 @@
 
 #include <windows.h>
 
-#include <string>
+#include <cstdlib>
+#include <cstring>
 
 namespace kesp::platform {
 namespace {
 
-std::wstring widePath(const char* path) {
-    std::wstring wide;
-    for (const char* p = path; *p; ++p) wide += static_cast<wchar_t>(static_cast<uint8_t>(*p));
-    return wide;
-}
+// The path widened byte for byte, in memory of its own; null text when there is no memory
+// for it, which every call below takes as a failure.
+class WidePath {
+public:
+    explicit WidePath(const char* path) {
+        const size_t length = std::strlen(path);
+        text_ = static_cast<wchar_t*>(std::malloc((length + 1) * sizeof(wchar_t)));
+        if (!text_) return;
+        for (size_t i = 0; i < length; ++i) text_[i] = static_cast<uint8_t>(path[i]);
+        text_[length] = 0;
+    }
+    ~WidePath() { std::free(text_); }
+    WidePath(const WidePath&) = delete;
+    WidePath& operator=(const WidePath&) = delete;
+    const wchar_t* text() const { return text_; }
+
+private:
+    wchar_t* text_;
+};
 
 HANDLE handleOf(uintptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -25,12 +40,16 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 }  // namespace
 
 File File::openForReading(const char* path) {
-    return File(valueOf(CreateFileW(widePath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+    const WidePath wide(path);
+    if (!wide.text()) return File();
+    return File(valueOf(CreateFileW(wide.text(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
 File File::createForWriting(const char* path) {
-    return File(valueOf(CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    const WidePath wide(path);
+    if (!wide.text()) return File();
+    return File(valueOf(CreateFileW(wide.text(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
@@ -80,10 +99,15 @@ bool File::close() {
 }
 
 bool replaceFile(const char* source, const char* target) {
-    return MoveFileExW(widePath(source).c_str(), widePath(target).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const WidePath from(source);
+    const WidePath to(target);
+    return from.text() && to.text() &&
+           MoveFileExW(from.text(), to.text(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool removeFile(const char* path) { return DeleteFileW(widePath(path).c_str()) != 0; }
+bool removeFile(const char* path) {
+    const WidePath wide(path);
+    return wide.text() && DeleteFileW(wide.text()) != 0;
+}
 
 }  // namespace kesp::platform
