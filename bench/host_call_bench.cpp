@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "editor/edit_data.h"
 #include "frame/host_services.h"
 #include "frame/map_object.h"
@@ -53,8 +54,6 @@ using Routine2 = int32_t(KESP_STDCALL*)(MapObject*, int32_t);
 
 int32_t KESP_STDCALL bareRoutine(MapObject*, int32_t a, int32_t b) { return a + b; }
 
-constexpr int kSelectTilesetRange = 20;  // fetches four integers
-constexpr int kLayerTilesetX = 12;       // three integer parameters
 
 // Each call's time as a ratio to a bare indirect call with the same arguments.
 void callAgainstBare(benchmark::State& state, BenchHost& host, Routine3 routine, int32_t a, int32_t b) {
@@ -66,13 +65,13 @@ void callAgainstBare(benchmark::State& state, BenchHost& host, Routine3 routine,
 
 void BM_ActionFetchingFourIntegers(benchmark::State& state) {
     BenchHost host;
-    callAgainstBare(state, host, reinterpret_cast<Routine3>(host.info.actionRoutines[kSelectTilesetRange]), 0, 0);
+    callAgainstBare(state, host, reinterpret_cast<Routine3>(host.info.actionRoutines[action::kSelectTilesetRange]), 0, 0);
 }
 BENCHMARK(BM_ActionFetchingFourIntegers);
 
 void BM_ExpressionWithThreeParameters(benchmark::State& state) {
     BenchHost host;
-    auto expression = reinterpret_cast<Routine2>(host.info.expressionRoutines[kLayerTilesetX]);
+    auto expression = reinterpret_cast<Routine2>(host.info.expressionRoutines[expression::kLayerTilesetX]);
     // Expressions take (record, token): call through the same three-argument shape.
     Routine3 volatile bare = bareRoutine;
     kesp::bench::runAgainstLimit(

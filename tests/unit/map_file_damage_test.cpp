@@ -21,7 +21,7 @@ std::vector<uint8_t> richFile() {
 void expectOneTriggerAndInvariants(MapFileHost& h, const ScratchFile& file) {
     const std::vector<int32_t> raised = h.load(file.name());
     ASSERT_EQ(raised.size(), 1u);
-    ASSERT_TRUE(raised[0] == kFileLoaded || raised[0] == kLoadingFailed);
+    ASSERT_TRUE(raised[0] == condition::kFileLoaded || raised[0] == condition::kLoadingFileFailed);
     expectInvariants(h.map());
 }
 
@@ -141,7 +141,7 @@ TEST(MapFileDamage, GridsArePayloadThenWhatNewCellsHold) {
         ScratchFile scratch;
         scratch.write(MapBytes().header(261).block("LAYR", layers(layerEntry(3, 1, c.block, 1))).data);
         MapFileHost h;
-        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
         ASSERT_EQ(arrayCount(*h.map().layers), 1u);
         const Layer& layer = h.map().layers->first[0];
         ASSERT_EQ(layer.width, 3u);
@@ -161,7 +161,7 @@ TEST(MapFileDamage, SizesBeyondWhatTheFileCanHoldLeaveTheLayerEmpty) {
     ScratchFile scratch;
     scratch.write(file.data);
     MapFileHost h;
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
     ASSERT_EQ(arrayCount(*h.map().layers), 1u);
     EXPECT_EQ(h.map().layers->first[0].width, 0u);
     EXPECT_EQ(h.map().layers->first[0].tiles, nullptr);
@@ -174,7 +174,7 @@ TEST(MapFileDamage, SubLayersTakeTheEntrysSizeWhenTheTilesBlockIsDamaged) {
     ScratchFile scratch;
     scratch.write(file.data);
     MapFileHost h;
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
     expectInvariants(h.map());
     const Layer& layer = h.map().layers->first[0];
     EXPECT_EQ(layer.width, 3u);

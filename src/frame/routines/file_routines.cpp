@@ -2,6 +2,7 @@
 // the file is still open: the stream closes when the routine returns.
 #include <cstring>
 
+#include "frame/declarations/ace_ids.h"
 #include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
@@ -31,8 +32,6 @@ void loadTilesetImage(Tileset& tileset, void* context) {
     setTilesetImageFromFile(tileset, path.text, hostImageFilter(map), map->displayDepth);
 }
 
-enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
-
 }  // namespace
 
 KESP_ACTION(actLoadMap) {
@@ -42,7 +41,7 @@ KESP_ACTION(actLoadMap) {
     nextTextParam(map, fileName);
     KespIStream in(fileName.text);
     if (!in.good()) {
-        raiseCondition(map, kLoadingFailed);
+        raiseCondition(map, condition::kLoadingFileFailed);
         return 0;
     }
     const MapReadSettings settings{map->blockOptions, pathRulesOf(map, fileName.text), hostWindowValue(map),
@@ -50,7 +49,7 @@ KESP_ACTION(actLoadMap) {
     const bool loaded = readMap(in, contentOf(map), settings);
     if (map->blockOptions & kWithTilesets) map->currentTileset = nullptr;
     map->currentLayer = nullptr;
-    raiseCondition(map, loaded ? kFileLoaded : kLoadingFailed);
+    raiseCondition(map, loaded ? condition::kFileLoaded : condition::kLoadingFileFailed);
     markRedraw(map);
     return 0;
 }
@@ -62,11 +61,11 @@ KESP_ACTION(actSaveMap) {
     nextTextParam(map, fileName);
     KespOStream out(fileName.text, map->compressionLevel);
     if (!out.good()) {
-        raiseCondition(map, kSavingFailed);
+        raiseCondition(map, condition::kSavingFileFailed);
         return 0;
     }
     writeMap(out, contentOf(map), map->blockOptions, pathRulesOf(map, fileName.text));
-    raiseCondition(map, kFileSaved);
+    raiseCondition(map, condition::kFileSaved);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Map properties: set, delete and iterate them, and read them as each kind.
 #include <cstring>
 
+#include "frame/declarations/ace_ids.h"
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
 #include "model/property_conversions.h"
@@ -10,13 +11,11 @@
 namespace kesp::routines {
 namespace {
 
-constexpr int32_t kOnMapPropertyCondition = 4;
-
 // The event of one property: what "MapIterProp$(" reads is set before the host runs it.
 void raiseOnMapProperty(void* context, const char* name) {
     auto* map = static_cast<MapObject*>(context);
     map->iteratedPropertyName = name;
-    raiseCondition(map, kOnMapPropertyCondition);
+    raiseCondition(map, condition::kOnMapProperty);
 }
 
 // Copies text into a buffer from the host's text-result service.
