@@ -34,9 +34,7 @@ void loadTilesetImage(Tileset& tileset, void* context) {
 
 }  // namespace
 
-KESP_ACTION(actLoadMap) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actLoadMap(MapObject* map, int32_t, int32_t) {
     HostText fileName;
     nextTextParam(map, fileName);
     KespIStream in(fileName.text);
@@ -54,9 +52,7 @@ KESP_ACTION(actLoadMap) {
     return 0;
 }
 
-KESP_ACTION(actSaveMap) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSaveMap(MapObject* map, int32_t, int32_t) {
     HostText fileName;
     nextTextParam(map, fileName);
     KespOStream out(fileName.text, map->compressionLevel);

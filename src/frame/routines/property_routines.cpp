@@ -29,9 +29,7 @@ int32_t hostTextResult(MapObject* map, const char* text) {
 
 }  // namespace
 
-KESP_ACTION(actSetMapPropertyInt) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetMapPropertyInt(MapObject* map, int32_t, int32_t) {
     HostText name;
     nextTextParam(map, name);
     MapProperty value{};
@@ -41,9 +39,7 @@ KESP_ACTION(actSetMapPropertyInt) {
     return 0;
 }
 
-KESP_ACTION(actSetMapPropertyFloat) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetMapPropertyFloat(MapObject* map, int32_t, int32_t) {
     HostText name;
     nextTextParam(map, name);
     MapProperty value{};
@@ -53,9 +49,7 @@ KESP_ACTION(actSetMapPropertyFloat) {
     return 0;
 }
 
-KESP_ACTION(actSetMapPropertyText) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetMapPropertyText(MapObject* map, int32_t, int32_t) {
     HostText name;
     HostText text;
     nextTextParam(map, name);
@@ -67,43 +61,37 @@ KESP_ACTION(actSetMapPropertyText) {
     return 0;
 }
 
-KESP_ACTION(actDeleteMapProperty) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteMapProperty(MapObject* map, int32_t, int32_t) {
     HostText name;
     nextTextParam(map, name);
     removeProperty(*map->mapProperties, name.text);
     return 0;
 }
 
-KESP_ACTION(actDeleteAllMapProperties) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteAllMapProperties(MapObject* map, int32_t, int32_t) {
     clearProperties(*map->mapProperties);
     return 0;
 }
 
-KESP_ACTION(actIterateMapProperties) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actIterateMapProperties(MapObject* map, int32_t, int32_t) {
     visitPropertyNames(*map->mapProperties, raiseOnMapProperty, map);
     map->iteratedPropertyName = nullptr;
     return 0;
 }
 
-KESP_EXPRESSION(expMapIntProp) {
+int32_t KESP_STDCALL expMapIntProp(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
     return property ? propertyAsInt(*property) : 0;
 }
 
-KESP_EXPRESSION(expMapFloatProp) {
+int32_t KESP_STDCALL expMapFloatProp(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
     return floatResult(map, property ? propertyAsFloat(*property) : 0.0f);
 }
 
-KESP_EXPRESSION(expMapStrProp) {
+int32_t KESP_STDCALL expMapStrProp(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
     if (!property) return textResult(map, "");
@@ -113,8 +101,7 @@ KESP_EXPRESSION(expMapStrProp) {
     return text == work.text ? hostTextResult(map, text) : textResult(map, text);
 }
 
-KESP_EXPRESSION(expMapIterProp) {
-    (void)token;
+int32_t KESP_STDCALL expMapIterProp(MapObject* map, int32_t) {
     return textResult(map, map->iteratedPropertyName ? map->iteratedPropertyName : "");
 }
 
