@@ -48,7 +48,7 @@ private:
 
     // False on a type the format does not have.
     bool readProperties() {
-        if (version_ < 259) {
+        if (version_ < kVersionMapProperties) {
             in_.readValue(map_.defaultTileWidth);
             in_.readValue(map_.defaultTileHeight);
             return true;
@@ -118,7 +118,7 @@ private:
     void readLayers() {
         clearLayerList(map_.layers);
         uint16_t count = 0;
-        if (version_ < 257) {
+        if (version_ < kVersionWideLayerCount) {
             uint8_t shortCount = 0;
             in_.readValue(shortCount);
             count = shortCount;
@@ -139,7 +139,7 @@ private:
         uint32_t width = 0, height = 0;
         in_.readValue(width);
         in_.readValue(height);
-        if (version_ >= 258) {
+        if (version_ >= kVersionLayerTileSize) {
             in_.readValue(layer.tileWidth);
             in_.readValue(layer.tileHeight);
         } else {
@@ -156,11 +156,11 @@ private:
         in_.readValue(layer.wrapY);
         in_.readValue(layer.visible);
         in_.readValue(layer.opacity);
-        if (version_ >= 260) {
+        if (version_ >= kVersionLayerLinks) {
             in_.readValue(layer.tilesetLink);
             in_.readValue(layer.animationLink);
         }
-        if (version_ >= 261) in_.readValue(layer.frameOffsetLink);
+        if (version_ >= kVersionFrameOffsetLink) in_.readValue(layer.frameOffsetLink);
         uint8_t dataBlocks = 0;
         in_.readValue(dataBlocks);
         for (uint32_t i = 0; i < dataBlocks && in_.good(); ++i) {
@@ -177,11 +177,11 @@ private:
     void readTiles(Layer& layer, uint32_t width, uint32_t height) {
         if (layerIsBare(layer)) {
             if (grids_.sizeBareLayer(layer, width, height) && layer.tiles)
-                completeLayerTiles(layer, in_.readCompressed(layer.tiles, width * height * sizeof(Tile)));
+                completeLayerTiles(layer, in_.readCompressed(layer.tiles, tileGridBytes(layer)));
             else
                 in_.skipCompressed();
         } else if (grids_.sizeLayer(layer, width, height) && layer.tiles) {
-            in_.readCompressed(layer.tiles, width * height * sizeof(Tile));
+            in_.readCompressed(layer.tiles, tileGridBytes(layer));
         } else {
             in_.skipCompressed();
         }
@@ -198,7 +198,7 @@ private:
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
         uint32_t written = 0;
         if (sized && sub && sub->cells)
-            written = in_.readCompressed(sub->cells, (width * height) << sub->slotShift);
+            written = in_.readCompressed(sub->cells, cellGridBytes(*sub));
         else
             in_.skipCompressed();
         if (sub) completeSubLayerCells(*sub, written);  // its cells arrive unwritten
