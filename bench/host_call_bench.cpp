@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/ratio.h"
 #include "frame/declarations/ace_ids.h"
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "frame/host_services.h"
 #include "frame/map_object.h"
 #include "frame/run_object_info.h"
-#include "bench/ratio.h"
 
 extern "C" int32_t KESP_STDCALL GetRunObjectInfos(void*, kesp::RunObjectInfo*);
 extern "C" int32_t KESP_STDCALL CreateRunObject(kesp::MapObject*, const kesp::EditData*, void*);

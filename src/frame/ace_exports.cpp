@@ -1,7 +1,7 @@
 // Exported functions through which the host learns about the extension and its ACEs.
 #include <cstring>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "frame/host_arrays.h"
 #include "frame/run_object_info.h"
 

@@ -4,7 +4,7 @@
 #include "model/layer_grid.h"
 #include "model/layer_list_ops.h"
 #include "model/layer_settings.h"
-#include "model/tile_span.h"
+#include "model/tile.h"
 
 namespace kesp::routines {
 namespace {
