@@ -65,17 +65,18 @@ void callAgainstBare(benchmark::State& state, BenchHost& host, Routine3 routine,
 
 void BM_ActionFetchingFourIntegers(benchmark::State& state) {
     BenchHost host;
-    callAgainstBare(state, host, reinterpret_cast<Routine3>(host.info.actionRoutines[action::kSelectTilesetRange]), 0, 0);
+    const auto routine = reinterpret_cast<Routine3>(host.info.actionRoutines[kesp::action::kSelectTilesetRange]);
+    callAgainstBare(state, host, routine, 0, 0);
 }
 BENCHMARK(BM_ActionFetchingFourIntegers);
 
 void BM_ExpressionWithThreeParameters(benchmark::State& state) {
     BenchHost host;
-    auto expression = reinterpret_cast<Routine2>(host.info.expressionRoutines[expression::kLayerTilesetX]);
+    auto routine = reinterpret_cast<Routine2>(host.info.expressionRoutines[kesp::expression::kLayerTilesetX]);
     // Expressions take (record, token): call through the same three-argument shape.
     Routine3 volatile bare = bareRoutine;
     kesp::bench::runAgainstLimit(
-        state, "ratio_to_bare_call", [&] { benchmark::DoNotOptimize(expression(host.map, 0)); },
+        state, "ratio_to_bare_call", [&] { benchmark::DoNotOptimize(routine(host.map, 0)); },
         [&] { benchmark::DoNotOptimize(bare(host.map, 0, 0)); });
 }
 BENCHMARK(BM_ExpressionWithThreeParameters);
