@@ -12,7 +12,6 @@
 
 namespace kesp::test {
 
-
 std::u16string wide(const std::string& text);
 
 class MapFileHost {
