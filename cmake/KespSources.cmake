@@ -44,6 +44,7 @@ set(KESP_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mapfile/kesp_ostream.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/layer_loading.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/map_reader.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/map_save.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/map_writer.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/tileset_paths.cpp
   ${PROJECT_SOURCE_DIR}/src/images/surface_object.cpp

@@ -28,13 +28,15 @@ void KespOStream::flush() {
 bool KespOStream::finish() {
     if (!file_.isOpen()) return false;
     flush();
+    if (!failed_ && !file_.sync()) failed_ = true;
     const bool closed = file_.close();
     return closed && !failed_;
 }
 
 void KespOStream::writeBytes(const void* bytes, uint32_t count) {
-    if (!file_.isOpen() || count == 0) return;
+    if (!good() || count == 0) return;  // after a failed write the file is lost anyway
     if (pending_ + count > kWriteBufferSize) flush();
+    if (failed_) return;
     if (count >= kWriteBufferSize) {
         if (!file_.write(bytes, count)) failed_ = true;
     } else {
@@ -61,7 +63,7 @@ void KespOStream::beginBlock(uint32_t id) {
 }
 
 void KespOStream::endBlock() {
-    if (!file_.isOpen()) return;
+    if (!good()) return;
     const uint32_t size = position_ - blockStart_ - 4;
     const uint32_t buffered = position_ - pending_;
     if (blockStart_ >= buffered) {
@@ -84,11 +86,11 @@ void KespOStream::writeCompressed(const void* data, uint32_t size) {
         capacity_ = buffer_ ? static_cast<uint32_t>(bound) : 0;
     }
     uLongf length = bound;
-    // A payload the compressor could not finish is stored empty rather than as a
-    // stream no reader could inflate.
+    // A payload the compressor could not finish would be lost from the file: the file
+    // fails as it would on a failed write.
     if (!buffer_ || compress2(buffer_, &length, static_cast<const Bytef*>(data), size,
                               zlibLevel(level_)) != Z_OK) {
-        writeValue(uint32_t{0});
+        failed_ = true;
         return;
     }
     writeValue(static_cast<uint32_t>(length));

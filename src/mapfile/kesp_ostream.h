@@ -2,7 +2,8 @@
 // Output file stream of a map file: raw little-endian values, length-prefixed texts,
 // blocks whose size is patched in when they end, and zlib payloads compressed through one
 // work buffer that grows as needed and lives as long as the stream. Small values gather in
-// a write buffer inside the stream; every write to the file is checked, and finish() says
+// a write buffer inside the stream; every write to the file is checked, the first failure
+// (a write, or a payload that could not be compressed) stops all writing, and finish() says
 // whether the whole file reached the disk.
 #include <cstdint>
 
@@ -28,8 +29,9 @@ public:
     void beginBlock(uint32_t id);
     void endBlock();
     void writeCompressed(const void* data, uint32_t size);
-    // Writes what is buffered and closes the file; true when every byte was written and
-    // the close succeeded. The destructor does the same when finish() was not called.
+    // Writes what is buffered, puts the file on the disk and closes it; true when every
+    // byte was written and stored and the close succeeded. The destructor does the same
+    // when finish() was not called.
     bool finish();
 
 private:

@@ -31,6 +31,8 @@ public:
     bool seek(uint32_t position);
     // The file's size; false when it cannot be told or is 4 GiB or more.
     bool size(uint32_t& bytes) const;
+    // Puts what was written on the disk; false when it cannot be stored.
+    bool sync();
     // Closes the file; false when it was not open or when what was written could not all be
     // stored. Closing twice is harmless.
     bool close();
@@ -42,7 +44,8 @@ private:
 };
 
 // Puts the file at `source` in the place of `target` in one step, replacing a file there;
-// false, with both left as they were, when it cannot.
+// false, with both left as they were, when it cannot. A target that may not be written (a
+// read-only file) is not replaced.
 bool replaceFile(const char* source, const char* target);
 // Deletes the file; false when there was none or it cannot be deleted.
 bool removeFile(const char* path);

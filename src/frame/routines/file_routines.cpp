@@ -1,5 +1,6 @@
-// Saving and loading map files. Each call raises exactly one of its two triggers, while
-// the file is still open: the stream closes when the routine returns.
+// Saving and loading map files. Each call raises exactly one of its two triggers: a load
+// while its file is still open (the stream closes when the routine returns), a save once
+// its file is complete and in place, or has failed and left the old file as it was.
 #include <cstring>
 
 #include "frame/declarations/ace_ids.h"
@@ -9,7 +10,7 @@
 #include "images/tileset_images.h"
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_reader.h"
-#include "mapfile/map_writer.h"
+#include "mapfile/map_save.h"
 
 namespace kesp::routines {
 
@@ -55,13 +56,9 @@ int32_t KESP_STDCALL actLoadMap(MapObject* map, int32_t, int32_t) {
 int32_t KESP_STDCALL actSaveMap(MapObject* map, int32_t, int32_t) {
     HostText fileName;
     nextTextParam(map, fileName);
-    KespOStream out(fileName.text, map->compressionLevel);
-    if (!out.good()) {
-        raiseCondition(map, condition::kSavingFileFailed);
-        return 0;
-    }
-    writeMap(out, contentOf(map), map->blockOptions, pathRulesOf(map, fileName.text));
-    raiseCondition(map, condition::kFileSaved);
+    const bool saved = saveMapFile(fileName.text, map->compressionLevel, contentOf(map), map->blockOptions,
+                                   pathRulesOf(map, fileName.text));
+    raiseCondition(map, saved ? condition::kFileSaved : condition::kSavingFileFailed);
     return 0;
 }
 

@@ -66,6 +66,8 @@ bool File::size(uint32_t& bytes) const {
     return true;
 }
 
+bool File::sync() { return isOpen() && ::fsync(descriptor(handle_)) == 0; }
+
 bool File::close() {
     if (!isOpen()) return false;
     const int fd = descriptor(handle_);
@@ -75,7 +77,10 @@ bool File::close() {
 }
 
 bool replaceFile(const char* source, const char* target) {
-    return std::rename(utf8Path(source).c_str(), utf8Path(target).c_str()) == 0;
+    const std::string to = utf8Path(target);
+    // rename would replace a read-only file; Windows does not, and neither does this.
+    if (::access(to.c_str(), F_OK) == 0 && ::access(to.c_str(), W_OK) != 0) return false;
+    return std::rename(utf8Path(source).c_str(), to.c_str()) == 0;
 }
 
 bool removeFile(const char* path) { return ::unlink(utf8Path(path).c_str()) == 0; }

@@ -91,6 +91,8 @@ bool File::size(uint32_t& bytes) const {
     return true;
 }
 
+bool File::sync() { return isOpen() && FlushFileBuffers(handleOf(handle_)) != 0; }
+
 bool File::close() {
     if (!isOpen()) return false;
     HANDLE handle = handleOf(handle_);
