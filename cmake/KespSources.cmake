@@ -67,6 +67,7 @@ set(KESP_SOURCES
   ${PROJECT_SOURCE_DIR}/src/editor/property_table.cpp
   ${PROJECT_SOURCE_DIR}/src/editor/property_value_exports.cpp
   ${PROJECT_SOURCE_DIR}/src/editor/text_property_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/file.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/module_handle.cpp
 )
 if(WIN32)

@@ -40,6 +40,10 @@ public:
 private:
     static constexpr uintptr_t kNoHandle = ~uintptr_t{0};
     explicit File(uintptr_t handle) : handle_(handle) {}
+    // One system call: how many bytes it moved, 0 at the end of the file, -1 on an error.
+    // read and write repeat them until the count is whole.
+    int64_t readSome(void* destination, uint32_t count);
+    int64_t writeSome(const void* bytes, uint32_t count);
     uintptr_t handle_ = kNoHandle;
 };
 

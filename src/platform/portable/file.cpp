@@ -1,4 +1,4 @@
-// POSIX files: descriptors, with reads and writes repeated until they are whole, and the
+// POSIX files: descriptors, system calls repeated when a signal interrupts them, and the
 // 64-bit offset calls, so that a 32-bit build reaches the whole 4 GiB a map file may span.
 #include "platform/file.h"
 
@@ -28,30 +28,20 @@ File File::createForWriting(const char* path) {
     return File(handleOf(::open(utf8Path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_LARGEFILE, 0666)));
 }
 
-uint32_t File::read(void* destination, uint32_t count) {
-    if (!isOpen()) return 0;
-    auto* at = static_cast<uint8_t*>(destination);
-    uint32_t arrived = 0;
-    while (arrived < count) {
-        const ssize_t n = ::read(descriptor(handle_), at + arrived, count - arrived);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        arrived += static_cast<uint32_t>(n);
-    }
-    return arrived;
+int64_t File::readSome(void* destination, uint32_t count) {
+    ssize_t n;
+    do {
+        n = ::read(descriptor(handle_), destination, count);
+    } while (n < 0 && errno == EINTR);
+    return n;
 }
 
-bool File::write(const void* bytes, uint32_t count) {
-    if (!isOpen()) return false;
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    uint32_t written = 0;
-    while (written < count) {
-        const ssize_t n = ::write(descriptor(handle_), at + written, count - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<uint32_t>(n);
-    }
-    return true;
+int64_t File::writeSome(const void* bytes, uint32_t count) {
+    ssize_t n;
+    do {
+        n = ::write(descriptor(handle_), bytes, count);
+    } while (n < 0 && errno == EINTR);
+    return n;
 }
 
 bool File::seek(uint32_t position) {

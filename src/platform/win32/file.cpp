@@ -53,28 +53,14 @@ File File::createForWriting(const char* path) {
                                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-uint32_t File::read(void* destination, uint32_t count) {
-    if (!isOpen()) return 0;
-    auto* at = static_cast<uint8_t*>(destination);
-    uint32_t arrived = 0;
-    while (arrived < count) {
-        DWORD n = 0;
-        if (!ReadFile(handleOf(handle_), at + arrived, count - arrived, &n, nullptr) || n == 0) break;
-        arrived += n;
-    }
-    return arrived;
+int64_t File::readSome(void* destination, uint32_t count) {
+    DWORD n = 0;
+    return ReadFile(handleOf(handle_), destination, count, &n, nullptr) ? n : -1;
 }
 
-bool File::write(const void* bytes, uint32_t count) {
-    if (!isOpen()) return false;
-    const auto* at = static_cast<const uint8_t*>(bytes);
-    uint32_t written = 0;
-    while (written < count) {
-        DWORD n = 0;
-        if (!WriteFile(handleOf(handle_), at + written, count - written, &n, nullptr) || n == 0) return false;
-        written += n;
-    }
-    return true;
+int64_t File::writeSome(const void* bytes, uint32_t count) {
+    DWORD n = 0;
+    return WriteFile(handleOf(handle_), bytes, count, &n, nullptr) ? n : -1;
 }
 
 bool File::seek(uint32_t position) {
