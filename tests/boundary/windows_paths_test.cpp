@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/boundary/model_fixture.h"
+#include "tests/boundary/windows_files.h"
 #include "tests/host/png_writer.h"
 
 namespace kesp::test {
@@ -17,16 +18,8 @@ namespace {
 
 constexpr int kImageSide = 4;
 
-std::u16string utf16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
 // The 8-bit text a UTF-16 path becomes, for names within U+00FF.
 std::string latin1(const std::wstring& s) { return std::string(s.begin(), s.end()); }
-
-std::string fileBytes(const std::wstring& name) {
-    std::ifstream in(std::filesystem::path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool exists(const std::wstring& name) { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // A scratch tree in the Windows temporary folder: game\tiles\grass.png, other\, and a
 // folder named outside ASCII. Paths are absolute, with a drive letter and backslashes.

@@ -6,27 +6,17 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "mapfile/map_save.h"
 #include "tests/boundary/model_fixture.h"
+#include "tests/boundary/windows_files.h"
 
 namespace kesp::test {
 namespace {
 
 using Triggers = std::vector<int32_t>;
-
-std::u16string utf16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
-
-std::string fileBytes(const std::wstring& name) {
-    std::ifstream in(std::filesystem::path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool exists(const std::wstring& name) { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 class WindowsSafeSave : public ::testing::Test {
 protected:
