@@ -25,16 +25,16 @@ public:
         in_.readValue(version_);
         if (version_ < kOldestVersion || version_ > kWrittenVersion) return false;
         while (in_.good()) {
-            const uint32_t id = in_.readBlockHeader();
-            if (id == 0) break;
-            if (id == kPropertiesBlock) {
-                if (!selected(kWithProperties)) in_.skipBlock();
+            const BlockHeader block = in_.readBlockHeader();
+            if (block.id == 0) break;
+            if (block.id == kPropertiesBlock) {
+                if (!selected(kWithProperties)) in_.skipBlock(block);
                 else if (!readProperties()) return false;
-            } else if (id == kTilesetsBlock) {
-                if (!selected(kWithTilesets)) in_.skipBlock();
+            } else if (block.id == kTilesetsBlock) {
+                if (!selected(kWithTilesets)) in_.skipBlock(block);
                 else readTilesets();
-            } else if (id == kLayersBlock) {
-                if (!selected(kWithLayers)) in_.skipBlock();
+            } else if (block.id == kLayersBlock) {
+                if (!selected(kWithLayers)) in_.skipBlock(block);
                 else readLayers();
             } else {
                 return in_.eof();  // a header cut short by the end of the file ends the list
@@ -48,7 +48,7 @@ private:
 
     // False on a type the format does not have.
     bool readProperties() {
-        if (version_ < 259) {
+        if (version_ < kVersionMapProperties) {
             in_.readValue(map_.defaultTileWidth);
             in_.readValue(map_.defaultTileHeight);
             return true;
@@ -110,7 +110,7 @@ private:
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
                 map_.currentTileset = tileset;
-                settings_.loadTilesetImage(*tileset);
+                settings_.loadTilesetImage(*tileset, settings_.imageContext);
             }
         }
     }
@@ -118,7 +118,7 @@ private:
     void readLayers() {
         clearLayerList(map_.layers);
         uint16_t count = 0;
-        if (version_ < 257) {
+        if (version_ < kVersionWideLayerCount) {
             uint8_t shortCount = 0;
             in_.readValue(shortCount);
             count = shortCount;
@@ -139,7 +139,7 @@ private:
         uint32_t width = 0, height = 0;
         in_.readValue(width);
         in_.readValue(height);
-        if (version_ >= 258) {
+        if (version_ >= kVersionLayerTileSize) {
             in_.readValue(layer.tileWidth);
             in_.readValue(layer.tileHeight);
         } else {
@@ -156,11 +156,11 @@ private:
         in_.readValue(layer.wrapY);
         in_.readValue(layer.visible);
         in_.readValue(layer.opacity);
-        if (version_ >= 260) {
+        if (version_ >= kVersionLayerLinks) {
             in_.readValue(layer.tilesetLink);
             in_.readValue(layer.animationLink);
         }
-        if (version_ >= 261) in_.readValue(layer.frameOffsetLink);
+        if (version_ >= kVersionFrameOffsetLink) in_.readValue(layer.frameOffsetLink);
         uint8_t dataBlocks = 0;
         in_.readValue(dataBlocks);
         for (uint32_t i = 0; i < dataBlocks && in_.good(); ++i) {
@@ -177,11 +177,11 @@ private:
     void readTiles(Layer& layer, uint32_t width, uint32_t height) {
         if (layerIsBare(layer)) {
             if (grids_.sizeBareLayer(layer, width, height) && layer.tiles)
-                completeLayerTiles(layer, in_.readCompressed(layer.tiles, width * height * sizeof(Tile)));
+                completeLayerTiles(layer, in_.readCompressed(layer.tiles, tileGridBytes(layer)));
             else
                 in_.skipCompressed();
         } else if (grids_.sizeLayer(layer, width, height) && layer.tiles) {
-            in_.readCompressed(layer.tiles, width * height * sizeof(Tile));
+            in_.readCompressed(layer.tiles, tileGridBytes(layer));
         } else {
             in_.skipCompressed();
         }
@@ -198,7 +198,7 @@ private:
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
         uint32_t written = 0;
         if (sized && sub && sub->cells)
-            written = in_.readCompressed(sub->cells, (width * height) << sub->slotShift);
+            written = in_.readCompressed(sub->cells, cellGridBytes(*sub));
         else
             in_.skipCompressed();
         if (sub) completeSubLayerCells(*sub, written);  // its cells arrive unwritten

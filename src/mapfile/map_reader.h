@@ -1,7 +1,6 @@
 #pragma once
 // Reads a map file of any accepted version through an open stream into the map's parts.
 #include <cstdint>
-#include <functional>
 
 #include "mapfile/kesp_istream.h"
 #include "mapfile/map_content.h"
@@ -13,8 +12,10 @@ struct MapReadSettings {
     uint32_t blockOptions;
     PathRules paths;
     uint32_t windowValue;  // for every tileset the file adds
-    // Gives a tileset its image from the file at its path (which exists).
-    std::function<void(Tileset&)> loadTilesetImage;
+    // Gives a tileset its image from the file at its path (which exists); the context is
+    // handed through.
+    void (*loadTilesetImage)(Tileset& tileset, void* context);
+    void* imageContext;
 };
 
 // True when the file was a map file whose block list ended without a fault. Parts whose

@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/sim_host.h"
 #include "tests/unit/scratch_file.h"
 
 namespace kesp::test {
-
-constexpr int kLoadMap = 21;
-constexpr int kSaveMap = 22;
-enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
 
 std::u16string wide(const std::string& text);
 
