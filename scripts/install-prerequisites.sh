@@ -13,6 +13,7 @@ packages=(
   wine wine32:i386
   clang libclang-rt-14-dev
   qemu-user-static
+  qemu-system-x86 mmdebstrap e2fsprogs
 )
 
 sudo_if_needed() {
