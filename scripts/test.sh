@@ -25,5 +25,8 @@ else
     exit 1
   fi
   export KESP_WINE=guest
+  # Below ctest's own limit, so that a stuck guest says so itself.
+  export KESP_GUEST_TIMEOUT=1500
 fi
-ctest --preset windows
+# Verbose: the log shows each Windows test program's own count of passed tests.
+ctest --preset windows --verbose
