@@ -11,6 +11,8 @@ target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(kesp_core PUBLIC KESP_NATIVE_CORE)
 target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB)
 
+add_subdirectory(tools/kesp-map)
+
 if(KESP_TESTS)
   enable_testing()
   add_subdirectory(tests/core)

@@ -15,17 +15,21 @@ namespace {
 
 class MapReader {
 public:
-    MapReader(KespIStream& in, const MapContent& map, const MapReadSettings& settings)
-        : in_(in), map_(map), settings_(settings), grids_(in.remaining()) {}
+    MapReader(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener)
+        : in_(in), map_(map), settings_(settings), grids_(in.remaining()), listener_(listener),
+          fileBytes_(in.remaining()) {}
 
     bool read() {
         char magic[sizeof kMapFileMagic] = {};
         in_.readBytes(magic, sizeof magic);
-        if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return false;
+        if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return fault(MapReadFinding::kNotAMapFile);
         in_.readValue(version_);
-        if (version_ < kOldestVersion || version_ > kWrittenVersion) return false;
+        if (version_ < kOldestVersion || version_ > kWrittenVersion)
+            return fault(MapReadFinding::kUnsupportedVersion, 0, version_);
         while (in_.good()) {
+            const uint32_t start = offset();
             const uint32_t id = in_.readBlockHeader();
+            if (listener_) noteBlock(id, start);
             if (id == 0) break;
             if (id == kPropertiesBlock) {
                 if (!selected(kWithProperties)) in_.skipBlock();
@@ -37,13 +41,39 @@ public:
                 if (!selected(kWithLayers)) in_.skipBlock();
                 else readLayers();
             } else {
-                return in_.eof();  // a header cut short by the end of the file ends the list
+                // a header cut short by the end of the file ends the list
+                return in_.eof() || fault(MapReadFinding::kUnknownBlock, 0, id);
             }
+            if (listener_) noteBlockEnd(id, start);
         }
         return true;
     }
 
 private:
+    // Where the reader stands; the end of the file once a read has failed.
+    uint32_t offset() { return fileBytes_ - in_.remaining(); }
+
+    void note(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0,
+              const char* name = nullptr, uint32_t subIndex = 0) {
+        if (listener_) listener_->report(MapReadReport{finding, offset(), index, subIndex, a, b, c, name});
+    }
+    bool fault(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0) {
+        note(finding, index, a);
+        return false;
+    }
+
+    void noteBlock(uint32_t id, uint32_t start) {
+        if (!in_.good()) {
+            if (id != 0) note(MapReadFinding::kBlockHeaderCutShort, 0, id);
+            return;
+        }
+        listener_->block(id, start, in_.blockSize);
+        if (id == 0) note(MapReadFinding::kZeroBlockId, 0, in_.remaining());
+    }
+    void noteBlockEnd(uint32_t id, uint32_t start) {
+        const uint32_t taken = offset() - start - 8;
+        if (in_.good() && taken != in_.blockSize) note(MapReadFinding::kBlockSizeDiffers, 0, id, in_.blockSize, taken);
+    }
     bool selected(uint32_t option) const { return (settings_.blockOptions & option) != 0; }
 
     // False on a type the format does not have.
@@ -60,20 +90,30 @@ private:
             char name[kShortTextSize];
             in_.readShortText(name);
             uint8_t type = 0;
-            if (!in_.readValue(type)) return true;
-            if (type > kPropertyText) return false;
-            if (!readPropertyValue(name, type)) return true;
+            if (!in_.readValue(type)) return cutShort(i, count);
+            if (type > kPropertyText) return fault(MapReadFinding::kBadPropertyType, i, type);
+            if (!readPropertyValue(name, type, i)) return cutShort(i, count);
         }
         return true;
     }
 
+    bool cutShort(uint32_t entry, uint32_t count) {
+        note(MapReadFinding::kPropertiesCutShort, entry, count);
+        return true;
+    }
+
+    void storeProperty(const char* name, const MapProperty& value, uint32_t entry) {
+        if (listener_ && findProperty(map_.properties, name)) note(MapReadFinding::kDuplicateProperty, entry, 0, 0, 0, name);
+        insertPropertyIfAbsent(map_.properties, name, value);
+    }
+
     // Stores the entry when its value arrived whole; false when it did not.
-    bool readPropertyValue(const char* name, uint8_t type) {
+    bool readPropertyValue(const char* name, uint8_t type, uint32_t entry) {
         MapProperty value{};
         value.type = type;
         if (type != kPropertyText) {
             if (!in_.readValue(value.intValue)) return false;
-            insertPropertyIfAbsent(map_.properties, name, value);
+            storeProperty(name, value, entry);
             return true;
         }
         uint32_t length = 0;
@@ -84,13 +124,14 @@ private:
         }
         char* text = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
         if (!text) {
+            note(MapReadFinding::kPropertyTextTooLarge, entry, length);
             in_.skipBytes(length);
             return true;
         }
         in_.readBytes(text, length);
         text[length] = '\0';
         value.textValue = text;
-        insertPropertyIfAbsent(map_.properties, name, value);
+        storeProperty(name, value, entry);
         std::free(text);
         return true;
     }
@@ -105,7 +146,14 @@ private:
             in_.readValue(color);
             char stored[kShortTextSize];
             in_.readShortText(stored);
-            if (!tileset) continue;
+            if (!in_.good() && !cutTileset_) {
+                cutTileset_ = true;
+                note(MapReadFinding::kTilesetsCutShort, i, count);
+            }
+            if (!tileset) {
+                note(MapReadFinding::kTilesetNotAdded, i);
+                continue;
+            }
             tileset->transparentColor = color;
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
@@ -128,10 +176,16 @@ private:
         for (uint32_t i = 0; i < count; ++i) {
             Layer* layer = appendNewLayer(map_.layers);
             if (!layer) {
+                note(MapReadFinding::kLayerNotAdded, i);
                 in_.skipBytes(in_.remaining());
                 return;
             }
+            layerIndex_ = i;
             readLayer(*layer);
+            if (!in_.good() && !cutLayer_) {
+                cutLayer_ = true;
+                note(MapReadFinding::kLayersCutShort, i, count);
+            }
         }
     }
 
@@ -163,13 +217,22 @@ private:
         if (version_ >= 261) in_.readValue(layer.frameOffsetLink);
         uint8_t dataBlocks = 0;
         in_.readValue(dataBlocks);
+        bool tilesRead = false;
         for (uint32_t i = 0; i < dataBlocks && in_.good(); ++i) {
             uint32_t id = 0;
             in_.readValue(id);
-            if (id == kTilesData) readTiles(layer, width, height);
-            else if (id == kSubLayerData) readSubLayer(layer, width, height);
-            else in_.skipCompressed();
+            if (id == kTilesData) {
+                readTiles(layer, width, height);
+                tilesRead = true;
+            } else if (id == kSubLayerData) {
+                readSubLayer(layer, width, height);
+            } else {
+                if (in_.good()) note(MapReadFinding::kUnknownDataBlock, layerIndex_, id);
+                in_.skipCompressed();
+            }
         }
+        if (!tilesRead && in_.good() && width != 0 && height != 0)
+            note(MapReadFinding::kNoTilesBlock, layerIndex_, width, height);
     }
 
     // A layer without grids yet gets its tiles in fresh memory, unwritten: the payload is
@@ -177,14 +240,25 @@ private:
     void readTiles(Layer& layer, uint32_t width, uint32_t height) {
         if (layerIsBare(layer)) {
             if (grids_.sizeBareLayer(layer, width, height) && layer.tiles)
-                completeLayerTiles(layer, in_.readCompressed(layer.tiles, width * height * sizeof(Tile)));
+                completeLayerTiles(layer, tilesInflated(in_.readCompressed(layer.tiles, width * height * sizeof(Tile)),
+                                                        width * height * sizeof(Tile)));
             else
-                in_.skipCompressed();
+                skipRefused(width, height);
         } else if (grids_.sizeLayer(layer, width, height) && layer.tiles) {
-            in_.readCompressed(layer.tiles, width * height * sizeof(Tile));
+            tilesInflated(in_.readCompressed(layer.tiles, width * height * sizeof(Tile)), width * height * sizeof(Tile));
         } else {
-            in_.skipCompressed();
+            skipRefused(width, height);
         }
+    }
+
+    uint32_t tilesInflated(uint32_t written, uint32_t expected) {
+        if (written < expected) note(MapReadFinding::kTilesShort, layerIndex_, written, expected);
+        return written;
+    }
+
+    void skipRefused(uint32_t width, uint32_t height) {
+        if (width != 0 && height != 0) note(MapReadFinding::kGridRefused, layerIndex_, width, height);
+        in_.skipCompressed();
     }
 
     // The sub-layer takes the layer's size. Should the layer not have the entry's size yet
@@ -197,10 +271,16 @@ private:
         const bool sized = grids_.sizeLayer(layer, width, height);
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
         uint32_t written = 0;
-        if (sized && sub && sub->cells)
+        if (sized && sub && sub->cells) {
             written = in_.readCompressed(sub->cells, (width * height) << sub->slotShift);
-        else
+            if (written < (width * height) << sub->slotShift)
+                note(MapReadFinding::kCellsShort, layerIndex_, written, (width * height) << sub->slotShift, 0, nullptr,
+                     arrayCount(layer.subLayers) - 1);
+        } else {
+            if (!sized) note(MapReadFinding::kGridRefused, layerIndex_, width, height);
+            else if (!sub) note(MapReadFinding::kSubLayerRefused, layerIndex_, cellSize, 0, 0, nullptr, arrayCount(layer.subLayers));
             in_.skipCompressed();
+        }
         if (sub) completeSubLayerCells(*sub, written);  // its cells arrive unwritten
     }
 
@@ -208,13 +288,18 @@ private:
     const MapContent& map_;
     const MapReadSettings& settings_;
     GridBudget grids_;
+    MapReadListener* listener_;
+    uint32_t fileBytes_;
     uint16_t version_ = 0;
+    uint32_t layerIndex_ = 0;
+    bool cutTileset_ = false;
+    bool cutLayer_ = false;
 };
 
 }  // namespace
 
-bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings) {
-    return MapReader(in, map, settings).read();
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener) {
+    return MapReader(in, map, settings, listener).read();
 }
 
 }  // namespace kesp

@@ -5,6 +5,7 @@
 
 #include "mapfile/kesp_istream.h"
 #include "mapfile/map_content.h"
+#include "mapfile/map_read_listener.h"
 #include "mapfile/tileset_paths.h"
 
 namespace kesp {
@@ -18,7 +19,9 @@ struct MapReadSettings {
 };
 
 // True when the file was a map file whose block list ended without a fault. Parts whose
-// blocks were read keep what was read even when the result is false.
-bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings);
+// blocks were read keep what was read even when the result is false. A listener hears what
+// was skipped or mended on the way.
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings,
+             MapReadListener* listener = nullptr);
 
 }  // namespace kesp
