@@ -1,7 +1,7 @@
 #pragma once
 // What the map file reader meets on its way, for programs that check map files. Each report
-// carries the byte offset at which the reader stood when it met the thing. A load without
-// a listener reads exactly as a load with one.
+// carries the byte offset where the item it concerns begins: the block, the entry or the
+// data block. A load without a listener reads exactly as a load with one.
 #include <cstdint>
 
 namespace kesp {

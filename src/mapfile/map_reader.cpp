@@ -23,11 +23,13 @@ public:
         char magic[sizeof kMapFileMagic] = {};
         in_.readBytes(magic, sizeof magic);
         if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return fault(MapReadFinding::kNotAMapFile);
+        mark();
         in_.readValue(version_);
         if (version_ < kOldestVersion || version_ > kWrittenVersion)
             return fault(MapReadFinding::kUnsupportedVersion, 0, version_);
         while (in_.good()) {
-            const uint32_t start = offset();
+            mark();
+            const uint32_t start = at_;
             const uint32_t id = in_.readBlockHeader();
             if (listener_) noteBlock(id, start);
             if (id == 0) break;
@@ -52,10 +54,14 @@ public:
 private:
     // Where the reader stands; the end of the file once a read has failed.
     uint32_t offset() { return fileBytes_ - in_.remaining(); }
+    // Reports name the offset where the item they concern begins: marked before it is read.
+    void mark() {
+        if (listener_) at_ = offset();
+    }
 
     void note(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0,
               const char* name = nullptr, uint32_t subIndex = 0) {
-        if (listener_) listener_->report(MapReadReport{finding, offset(), index, subIndex, a, b, c, name});
+        if (listener_) listener_->report(MapReadReport{finding, at_, index, subIndex, a, b, c, name});
     }
     bool fault(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0) {
         note(finding, index, a);
@@ -72,6 +78,7 @@ private:
     }
     void noteBlockEnd(uint32_t id, uint32_t start) {
         const uint32_t taken = offset() - start - 8;
+        at_ = start;
         if (in_.good() && taken != in_.blockSize) note(MapReadFinding::kBlockSizeDiffers, 0, id, in_.blockSize, taken);
     }
     bool selected(uint32_t option) const { return (settings_.blockOptions & option) != 0; }
@@ -87,6 +94,7 @@ private:
         uint16_t count = 0;
         in_.readValue(count);
         for (uint32_t i = 0; i < count && in_.good(); ++i) {
+            mark();
             char name[kShortTextSize];
             in_.readShortText(name);
             uint8_t type = 0;
@@ -141,6 +149,7 @@ private:
         uint8_t count = 0;
         in_.readValue(count);
         for (uint32_t i = 0; i < count; ++i) {
+            mark();
             Tileset* tileset = appendTileset(map_.tilesets, map_.currentTileset, settings_.windowValue);
             uint32_t color = kDefaultTransparentColor;
             in_.readValue(color);
@@ -174,6 +183,8 @@ private:
             in_.readValue(count);
         }
         for (uint32_t i = 0; i < count; ++i) {
+            mark();
+            layerStart_ = at_;
             Layer* layer = appendNewLayer(map_.layers);
             if (!layer) {
                 note(MapReadFinding::kLayerNotAdded, i);
@@ -184,6 +195,7 @@ private:
             readLayer(*layer);
             if (!in_.good() && !cutLayer_) {
                 cutLayer_ = true;
+                at_ = layerStart_;
                 note(MapReadFinding::kLayersCutShort, i, count);
             }
         }
@@ -219,6 +231,7 @@ private:
         in_.readValue(dataBlocks);
         bool tilesRead = false;
         for (uint32_t i = 0; i < dataBlocks && in_.good(); ++i) {
+            mark();
             uint32_t id = 0;
             in_.readValue(id);
             if (id == kTilesData) {
@@ -231,8 +244,10 @@ private:
                 in_.skipCompressed();
             }
         }
-        if (!tilesRead && in_.good() && width != 0 && height != 0)
+        if (!tilesRead && in_.good() && width != 0 && height != 0) {
+            at_ = layerStart_;
             note(MapReadFinding::kNoTilesBlock, layerIndex_, width, height);
+        }
     }
 
     // A layer without grids yet gets its tiles in fresh memory, unwritten: the payload is
@@ -292,6 +307,8 @@ private:
     uint32_t fileBytes_;
     uint16_t version_ = 0;
     uint32_t layerIndex_ = 0;
+    uint32_t at_ = 0;
+    uint32_t layerStart_ = 0;
     bool cutTileset_ = false;
     bool cutLayer_ = false;
 };

@@ -64,7 +64,7 @@ std::vector<uint32_t> decodeCsv(const std::string& text, uint64_t cells) {
 
 std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::string& compression, uint64_t cells) {
     const std::string bytes = base64Decode(text);
-    if (compression.empty()) return gidsFromBytes(bytes, cells);
+    if (compression.empty() || (cells == 0 && bytes.empty())) return gidsFromBytes(bytes, cells);
     if (compression != "zlib" && compression != "gzip")
         throw ToolError("layer data compressed with " + compression + " cannot be read (zlib and gzip can)");
     return gidsFromBytes(inflateBytes(bytes, cells * 4, compression == "gzip"), cells);
