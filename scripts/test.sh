@@ -10,6 +10,7 @@ cmake --preset linux-test
 cmake --build --preset linux-test
 ctest --preset linux-test
 ./scripts/fuzz-map-reader.sh 60
+./scripts/test-native.sh
 
 cmake --preset windows
 cmake --build --preset windows
