@@ -8,3 +8,4 @@ cmake --preset linux-native
 cmake --build --preset linux-native
 ctest --preset linux-native
 ./scripts/fuzz-map-reader-native.sh 60
+./scripts/fuzz-tiled-reader.sh 30

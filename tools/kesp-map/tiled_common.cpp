@@ -43,6 +43,8 @@ bool parseInt(const std::string& text, int64_t& value) {
 
 void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks) {
     layer.chunked = true;
+    layer.width = layer.height = 0;
+    layer.gids.clear();
     if (chunks.empty()) return;
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (const Chunk& c : chunks) {

@@ -282,6 +282,7 @@ private:
     void convertLayer(const TiledLayer& l) {
         ++tileLayerNumber_;
         const std::string what = "the layer " + quoted(l.name);
+        if (l.gids.size() != uint64_t{l.width} * l.height) throw ToolError(what + " holds no tiles for its size");
         if (l.name != "Tile Layer " + std::to_string(tileLayerNumber_)) loss(what + ": Kesp layers have no names");
         if (!l.tint.empty()) loss(what + " has a tint colour");
         // Tiles grouped by the Kesp layer they go to: one per tileset (and tile size).
