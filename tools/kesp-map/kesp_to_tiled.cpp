@@ -176,9 +176,10 @@ private:
             height = cut.rows * cut.tileHeight;
         }
         const std::string stem = std::filesystem::path(path).stem().string();
-        t.name = !stem.empty() ? utf8FromBytes(stem) : "tileset " + std::to_string(cut.kespIndex);
+        t.name = utf8FromBytes(stem);
+        if (stem.empty()) t.name.append("tileset ").append(std::to_string(cut.kespIndex));
         if (cut.tileWidth != tiled_.tileWidth || cut.tileHeight != tiled_.tileHeight)
-            t.name += " " + std::to_string(cut.tileWidth) + "x" + std::to_string(cut.tileHeight);
+            t.name.append(" ").append(std::to_string(cut.tileWidth)).append("x").append(std::to_string(cut.tileHeight));
         t.tileWidth = cut.tileWidth;
         t.tileHeight = cut.tileHeight;
         t.columns = cut.columns;
@@ -198,7 +199,7 @@ private:
 
     void convertLayer(uint32_t index, const Layer& l) {
         TiledLayer t;
-        t.name = "Tile Layer " + std::to_string(index + 1);
+        t.name.append("Tile Layer ").append(std::to_string(index + 1));
         t.width = l.width;
         t.height = l.height;
         t.offsetX = l.offsetX;
@@ -218,8 +219,9 @@ private:
                 t.gids[i] = cut->firstGid + tile.row * cut->columns + tile.column;
                 named = true;
             } else {
-                extras += (extras.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(tile.column) + "," +
-                          std::to_string(tile.row);
+                if (!extras.empty()) extras += ' ';
+                extras.append(std::to_string(i)).append(":").append(std::to_string(tile.column)).append(",").append(
+                    std::to_string(tile.row));
             }
         }
         auto& p = t.properties;
