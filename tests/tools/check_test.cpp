@@ -57,6 +57,21 @@ TEST(Check, ExitStatusAndOneSentencePerFinding) {
     }
 }
 
+TEST(Check, AStoredPathTheOriginCannotResolveIsUsedAsItIs) {
+    ScratchFolder folder;
+    cleanFile(folder);
+    // The application folder joined with the stored path would exceed the 255 bytes a path
+    // holds. The path stands at 41: the header 10, properties 18, tilesets block header 8,
+    // count 1, colour 4.
+    const std::string longFolder = "/" + std::string(250, 'a');
+    const Outcome r = run(kespMap() + " --origin 1 --app-path " + longFolder + " check " + quote(folder / "clean.kmap"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("offset 41: tileset 0: the stored path \"tiles.png\" cannot be resolved by the origin's rule"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(run(kespMap() + " --origin 1 --app-path /games check " + quote(folder / "clean.kmap")).status, 0);
+}
+
 TEST(Info, TextAndJsonDescribeTheFile) {
     ScratchFolder folder;
     cleanFile(folder);

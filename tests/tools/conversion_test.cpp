@@ -162,7 +162,7 @@ TEST(Conversion, TmxDataInEveryEncodingGivesTheTiles) {
         EXPECT_EQ(grass.offsetY, -2);
         EXPECT_EQ(map.tilesets->first[1].path, folder / "art/small.png");
         EXPECT_EQ(map.tilesets->first[0].transparentColor, 0xFF00FFu);
-        for (const char* lost : {"1 tiles are flipped", "object layer \"things\"", "tile animations", "\"wide\" has characters"})
+        for (const char* lost : {"1 tile is flipped", "object layer \"things\"", "tile animations", "\"wide\" has characters"})
             EXPECT_NE(err.find(lost), std::string::npos) << lost;
         EXPECT_NE(err.find("note: the layer \"Tile Layer 1\" uses 2 tilesets: it becomes 2 Kesp layers"), std::string::npos);
     }

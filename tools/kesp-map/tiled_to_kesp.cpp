@@ -35,6 +35,9 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// "1 tile is", "3 tiles are".
+std::string tilesAre(uint64_t count) { return std::to_string(count) + (count == 1 ? " tile is" : " tiles are"); }
+
 // A float from a float property, or from the bits a text property gives.
 bool floatValue(const TiledProperty& p, float& value) {
     if (p.type == "string") {
@@ -326,10 +329,10 @@ private:
             }
             parts[partOfUse[use]].tiles[i] = Tile{static_cast<uint8_t>(column), static_cast<uint8_t>(row)};
         }
-        if (flipped) loss(what + ": " + std::to_string(flipped) + " tiles are flipped or rotated; Kesp keeps them unflipped");
-        if (nameless) loss(what + ": " + std::to_string(nameless) + " tiles name no tileset; they are left empty");
-        if (beyond) loss(what + ": " + std::to_string(beyond) +
-                         " tiles lie beyond the 255 columns and rows a Kesp tile can name; they are left empty");
+        if (flipped) loss(what + ": " + tilesAre(flipped) + " flipped or rotated; Kesp keeps them unflipped");
+        if (nameless) loss(what + ": " + tilesAre(nameless) + " of no tileset; they are left empty");
+        if (beyond) loss(what + ": " + tilesAre(beyond) +
+                         " beyond the 255 columns and rows a Kesp tile can name; they are left empty");
         if (l.chunked && (l.originX != 0 || l.originY != 0))
             loss(what + ": its chunks start at cell (" + std::to_string(l.originX) + ", " + std::to_string(l.originY) +
                  "); the Kesp layer starts there");
