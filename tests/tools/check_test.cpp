@@ -4,6 +4,7 @@
 
 #include "tests/tools/tool_fixture.h"
 #include "tests/unit/map_bytes.h"
+#include "tests/unit/map_file_samples.h"
 
 namespace kesp::test {
 namespace {
@@ -91,6 +92,21 @@ TEST(Info, TextAndJsonDescribeTheFile) {
     EXPECT_EQ(info["layers"][0]["collisionTileset"], 255);
     EXPECT_EQ(info["tilesets"][0]["stored"], "tiles.png");
     EXPECT_EQ(info["properties"][0]["value"], 5);
+}
+
+TEST(Info, OlderVersionsGiveTheirDefaultTileSize) {
+    ScratchFolder folder;
+    for (uint32_t version : {256u, 258u, 259u}) {
+        const MapBytes sample = versionSample(version);
+        writeText(folder / "old.kmap", std::string(sample.data.begin(), sample.data.end()));
+        const Outcome r = run(kespMap() + " info " + quote(folder / "old.kmap"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("version: " + std::to_string(version) + "\n"), std::string::npos);
+        EXPECT_NE(r.out.find(version < 259 ? "default tile size: 20 x 10\n" : "default tile size: not in the file"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("compression level: unknown"), std::string::npos);  // this writer writes 261 only
+    }
 }
 
 }  // namespace
