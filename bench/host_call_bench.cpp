@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/edit_data.h"
+#include "bench/ratio.h"
+#include "frame/declarations/ace_ids.h"
+#include "frame/edit_data.h"
 #include "frame/host_services.h"
 #include "frame/map_object.h"
 #include "frame/run_object_info.h"
-#include "bench/ratio.h"
 
 extern "C" int32_t KESP_STDCALL GetRunObjectInfos(void*, kesp::RunObjectInfo*);
 extern "C" int32_t KESP_STDCALL CreateRunObject(kesp::MapObject*, const kesp::EditData*, void*);
@@ -53,8 +54,6 @@ using Routine2 = int32_t(KESP_STDCALL*)(MapObject*, int32_t);
 
 int32_t KESP_STDCALL bareRoutine(MapObject*, int32_t a, int32_t b) { return a + b; }
 
-constexpr int kSelectTilesetRange = 20;  // fetches four integers
-constexpr int kLayerTilesetX = 12;       // three integer parameters
 
 // Each call's time as a ratio to a bare indirect call with the same arguments.
 void callAgainstBare(benchmark::State& state, BenchHost& host, Routine3 routine, int32_t a, int32_t b) {
@@ -66,17 +65,18 @@ void callAgainstBare(benchmark::State& state, BenchHost& host, Routine3 routine,
 
 void BM_ActionFetchingFourIntegers(benchmark::State& state) {
     BenchHost host;
-    callAgainstBare(state, host, reinterpret_cast<Routine3>(host.info.actionRoutines[kSelectTilesetRange]), 0, 0);
+    const auto routine = reinterpret_cast<Routine3>(host.info.actionRoutines[kesp::action::kSelectTilesetRange]);
+    callAgainstBare(state, host, routine, 0, 0);
 }
 BENCHMARK(BM_ActionFetchingFourIntegers);
 
 void BM_ExpressionWithThreeParameters(benchmark::State& state) {
     BenchHost host;
-    auto expression = reinterpret_cast<Routine2>(host.info.expressionRoutines[kLayerTilesetX]);
+    auto routine = reinterpret_cast<Routine2>(host.info.expressionRoutines[kesp::expression::kLayerTilesetX]);
     // Expressions take (record, token): call through the same three-argument shape.
     Routine3 volatile bare = bareRoutine;
     kesp::bench::runAgainstLimit(
-        state, "ratio_to_bare_call", [&] { benchmark::DoNotOptimize(expression(host.map, 0)); },
+        state, "ratio_to_bare_call", [&] { benchmark::DoNotOptimize(routine(host.map, 0)); },
         [&] { benchmark::DoNotOptimize(bare(host.map, 0, 0)); });
 }
 BENCHMARK(BM_ExpressionWithThreeParameters);

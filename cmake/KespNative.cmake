@@ -1,8 +1,9 @@
-# The native build: the map core (model, map files and the path rules they use) as a static
-# library for this machine's own word size, the kesp-map tool over it, and their tests.
-# Nothing of the host boundary is built here.
+# The native build: the map core (model, map files, and the path rules and file seam they
+# use) as a static library for this machine's own word size, the kesp-map tool over it, and
+# their tests. Nothing of the host boundary is built here.
 set(KESP_CORE_SOURCES ${KESP_SOURCES})
-list(FILTER KESP_CORE_SOURCES INCLUDE REGEX "/src/(model|mapfile)/|/src/platform/portable/paths\\.cpp$")
+list(FILTER KESP_CORE_SOURCES INCLUDE REGEX
+     "/src/(model|mapfile)/|/src/platform/(file|portable/(file|paths|utf8_path))\\.cpp$")
 list(APPEND KESP_CORE_SOURCES ${PROJECT_SOURCE_DIR}/tools/core/surface_release.cpp)
 
 find_package(ZLIB REQUIRED)

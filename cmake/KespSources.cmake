@@ -1,7 +1,91 @@
-# The product's sources: everything under src/, with the platform folder of this target.
-file(GLOB_RECURSE KESP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+# The product's sources, listed one by one so that nothing enters Kesp.dll unintended:
+# the code every build shares, and the operating-system seams of this target.
+set(KESP_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/frame/ace_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/actions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/conditions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/expressions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_arrays.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_graphics_values.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_services.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_text.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/library_attach.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/lifecycle.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/cursor_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/file_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/image_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/layer_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/placement_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/property_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/settings_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/sub_layer_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/tileset_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/trigger_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/viewport_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/viewport_accessors.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/viewport_list.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/cursor_clip.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/cursor_ops.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/layer_grid.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/layer_list.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/layer_list_ops.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/layer_paste.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/layer_settings.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/layer_sub_layers.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/number_text.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/placement.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/property_conversions.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/property_iteration.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/property_map.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/random_generator.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/sub_layer_ops.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/tileset_list.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/kesp_istream.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/kesp_ostream.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/layer_loading.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/map_reader.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/map_save.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/map_writer.cpp
+  ${PROJECT_SOURCE_DIR}/src/mapfile/tileset_paths.cpp
+  ${PROJECT_SOURCE_DIR}/src/images/surface_object.cpp
+  ${PROJECT_SOURCE_DIR}/src/images/tile_transfer.cpp
+  ${PROJECT_SOURCE_DIR}/src/images/tileset_images.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/ace_texts_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/action_menu.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/condition_menu.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/edit_object_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/edit_object_hooks.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/edit_prop_export.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/expression_menu.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/image_list_value.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/menu_builder.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/menu_copy.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/menu_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/parameter_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/prop_value.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/property_sheet_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/property_table.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/property_value_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/editor/text_property_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/file.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/module_handle.cpp
+)
 if(WIN32)
-  list(FILTER KESP_SOURCES EXCLUDE REGEX "/src/platform/portable/")
+  list(APPEND KESP_SOURCES
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/dll_main.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/file.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/file_handle.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/paths.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/popup_menu.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/terminate_handler.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/win32/yes_no_question.cpp)
 else()
-  list(FILTER KESP_SOURCES EXCLUDE REGEX "/src/platform/win32/")
+  list(APPEND KESP_SOURCES
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/file.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/file_handle.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/library_attach.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/paths.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/popup_menu.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/utf8_path.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/portable/yes_no_question.cpp)
 endif()

@@ -15,7 +15,8 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -DKESP_NATIVE_CORE \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -I. \
   tests/fuzz/map_reader_fuzz.cpp \
-  src/mapfile/*.cpp src/platform/portable/paths.cpp src/model/*.cpp tools/core/surface_release.cpp \
+  src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
+  src/platform/portable/utf8_path.cpp src/model/*.cpp tools/core/surface_release.cpp \
   -lz -o "$out/map_reader_fuzz"
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -15,7 +15,8 @@ clang++ -m32 -std=c++20 -g -O1 -Wall -Wextra \
   -Isrc -I. \
   tests/fuzz/map_reader_fuzz.cpp \
   src/mapfile/kesp_istream.cpp src/mapfile/layer_loading.cpp src/mapfile/map_reader.cpp \
-  src/mapfile/tileset_paths.cpp src/platform/portable/paths.cpp src/model/*.cpp \
+  src/mapfile/tileset_paths.cpp src/platform/file.cpp src/platform/portable/file.cpp \
+  src/platform/portable/paths.cpp src/platform/portable/utf8_path.cpp src/model/*.cpp \
   tests/host/graphics_substitute.cpp tests/host/substitute_image_bank.cpp tests/host/substitute_image_files.cpp \
   -lz -o "$out/map_reader_fuzz"
 

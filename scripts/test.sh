@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every test: the 32-bit Linux build with sanitizers,
-# then the Windows build (Kesp.dll's tables, and the boundary tests under Wine).
+# then the Windows build (Kesp.dll's tables, and every Windows test against Kesp.dll under
+# Wine). Wine runs natively where the kernel runs 32-bit code and inside an emulated guest
+# otherwise; a machine where neither works fails the run instead of skipping Windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-prerequisites.sh
@@ -15,8 +17,14 @@ ctest --preset linux-test
 cmake --preset windows
 cmake --build --preset windows
 if ./scripts/wine-works.sh; then
-  ctest --preset windows
+  export KESP_WINE=native
+  echo "Windows tests: the machine's own Wine"
 else
-  echo "Wine cannot run 32-bit Windows programs on this machine: the Wine boundary tests are skipped."
-  ctest --preset windows -LE wine
+  echo "Windows tests: this kernel runs no 32-bit code, so Wine runs inside the emulated guest"
+  if ! ./scripts/wine-guest-image.sh; then
+    echo "Windows tests cannot run: neither this machine's Wine nor the emulated guest works (see above)." >&2
+    exit 1
+  fi
+  export KESP_WINE=guest
 fi
+ctest --preset windows

@@ -1,25 +1,26 @@
 // The condition menu: the file triggers and the property iteration trigger.
 #include "editor/menu_step.h"
 #include "editor/menu_trees.h"
+#include "frame/declarations/ace_ids.h"
 #include "frame/host_arrays.h"
 
 namespace kesp {
 namespace {
 
-constexpr MenuStep c(int condition, const char* text) {
+constexpr MenuStep c(condition::Id condition, const char* text) {
     return menuItem(kConditionMenuBase, condition, text);
 }
 
 constexpr MenuStep kConditionMenu[] = {
     open("Input/Output"),
-        c(0, "File loaded"),
-        c(2, "Loading file failed"),
+        c(condition::kFileLoaded, "File loaded"),
+        c(condition::kLoadingFileFailed, "Loading file failed"),
         separator(),
-        c(1, "File saved"),
-        c(3, "Saving file failed"),
+        c(condition::kFileSaved, "File saved"),
+        c(condition::kSavingFileFailed, "Saving file failed"),
     close(),
     open("Properties"),
-        c(4, "On map property"),
+        c(condition::kOnMapProperty, "On map property"),
     close(),
 };
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "platform/calling_conventions.h"
 
 using namespace kesp;

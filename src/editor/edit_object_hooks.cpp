@@ -2,7 +2,7 @@
 // no file, no text, no dependencies and no record version to upgrade, so they do nothing.
 #include <cstdint>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "platform/calling_conventions.h"
 
 using kesp::EditData;

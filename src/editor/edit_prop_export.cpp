@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "editor/edit_data.h"
 #include "editor/editor_services.h"
 #include "editor/image_list_request.h"
 #include "editor/property_table.h"
+#include "frame/edit_data.h"
 #include "platform/yes_no_question.h"
 
 using namespace kesp;

@@ -4,7 +4,7 @@
 // image-list editor and the general service.
 #include <cstdint>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "platform/calling_conventions.h"
 #include "platform/record_fields.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The tileset image list as a property value: a 16-bit count, then that many 16-bit image
 // ids, little-endian. The same layout is produced for the host and read back from it.
-#include "editor/edit_data.h"
 #include "editor/prop_value.h"
+#include "frame/edit_data.h"
 
 namespace kesp {
 

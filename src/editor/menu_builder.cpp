@@ -1,50 +1,62 @@
 #include "editor/menu_builder.h"
 
+#include <cstddef>
+
 namespace kesp {
 namespace {
 
 constexpr size_t kMaxTextLength = 255;
 
-std::u16string toUtf16(const char* text) {
-    std::u16string wide;
-    for (const char* c = text; *c && wide.size() < kMaxTextLength; ++c)
-        wide.push_back(static_cast<unsigned char>(*c));
-    return wide;
-}
+// Each byte of the text is the character of the same value; longer texts are cut.
+struct MenuText {
+    explicit MenuText(const char* text) {
+        size_t n = 0;
+        for (; text[n] && n < kMaxTextLength; ++n) wide[n] = static_cast<unsigned char>(text[n]);
+        wide[n] = 0;
+    }
+    char16_t wide[kMaxTextLength + 1];
+};
 
 }  // namespace
 
-MenuBuilder::MenuBuilder() : menus_{platform::createPopupMenu()} {}
+MenuBuilder::MenuBuilder() : menus_{platform::createPopupMenu()}, titles_{}, depth_(1) {}
 
 MenuBuilder::~MenuBuilder() {
     // Open sub-menus belong to no parent yet.
-    for (platform::MenuHandle m : menus_) platform::destroyMenu(m);
+    for (uint32_t i = 0; i < depth_; ++i) platform::destroyMenu(menus_[i]);
 }
 
 void MenuBuilder::item(uint16_t id, const char* text) {
-    platform::appendTextItem(innermost(), id, toUtf16(text).c_str());
+    platform::appendTextItem(innermost(), id, MenuText(text).wide);
 }
 
 void MenuBuilder::separator() { platform::appendSeparator(innermost()); }
 
 void MenuBuilder::open(const char* title) {
-    menus_.push_back(platform::createPopupMenu());
-    titles_.push_back(toUtf16(title));
+    if (depth_ == kMaxMenuDepth) {
+        ++opensBeyondDepth_;
+        return;
+    }
+    menus_[depth_] = platform::createPopupMenu();
+    titles_[depth_] = title;
+    ++depth_;
 }
 
 void MenuBuilder::close() {
-    if (menus_.size() < 2) return;
-    platform::MenuHandle sub = menus_.back();
-    menus_.pop_back();
-    platform::appendSubMenu(innermost(), sub, titles_.back().c_str());
-    titles_.pop_back();
+    if (opensBeyondDepth_ > 0) {
+        --opensBeyondDepth_;
+        return;
+    }
+    if (depth_ < 2) return;
+    --depth_;
+    platform::appendSubMenu(innermost(), menus_[depth_], MenuText(titles_[depth_]).wide);
 }
 
 platform::MenuHandle MenuBuilder::take() {
-    while (menus_.size() > 1) close();
-    platform::MenuHandle root = menus_.back();
-    menus_.clear();
-    return root;
+    opensBeyondDepth_ = 0;
+    while (depth_ > 1) close();
+    depth_ = 0;
+    return menus_[0];
 }
 
 }  // namespace kesp

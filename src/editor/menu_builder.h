@@ -1,13 +1,14 @@
 #pragma once
 // Builds a menu tree step by step: items and separators go into the innermost open menu;
-// a sub-menu is appended under its title when it is closed.
+// a sub-menu is appended under its title when it is closed. The editor's menus are fixed
+// tables a few levels deep; deeper steps than kMaxMenuDepth go into the deepest menu.
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/popup_menu.h"
 
 namespace kesp {
+
+constexpr uint32_t kMaxMenuDepth = 8;
 
 class MenuBuilder {
 public:
@@ -25,10 +26,12 @@ public:
     platform::MenuHandle take();
 
 private:
-    platform::MenuHandle innermost() const { return menus_.back(); }
+    platform::MenuHandle innermost() const { return menus_[depth_ - 1]; }
 
-    std::vector<platform::MenuHandle> menus_;  // the root at the bottom
-    std::vector<std::u16string> titles_;       // one per open sub-menu
+    platform::MenuHandle menus_[kMaxMenuDepth];  // the root first; depth_ of them are open
+    const char* titles_[kMaxMenuDepth];          // of each open sub-menu, at its level
+    uint32_t depth_ = 0;
+    uint32_t opensBeyondDepth_ = 0;
 };
 
 }  // namespace kesp

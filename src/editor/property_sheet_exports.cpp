@@ -1,9 +1,9 @@
 // Edit-time exports that hand the property table to the host and answer for its check boxes.
 #include <cstdint>
 
-#include "editor/edit_data.h"
 #include "editor/editor_services.h"
 #include "editor/property_table.h"
+#include "frame/edit_data.h"
 
 using namespace kesp;
 

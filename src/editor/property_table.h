@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 
 namespace kesp {
 

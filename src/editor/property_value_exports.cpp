@@ -1,10 +1,10 @@
 // Property values travelling between the host's sheet and the edit data.
 #include <cstdint>
 
-#include "editor/edit_data.h"
 #include "editor/editor_services.h"
 #include "editor/image_list_value.h"
 #include "editor/property_table.h"
+#include "frame/edit_data.h"
 
 using namespace kesp;
 

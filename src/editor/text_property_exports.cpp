@@ -2,7 +2,7 @@
 // what they are given.
 #include <cstdint>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "platform/calling_conventions.h"
 
 using kesp::EditData;

@@ -2,9 +2,11 @@
 // The declaration of one action, condition or expression: its routine, display text,
 // flags and parameters. Each kind's declarations stand in one constant table in id order,
 // so an ACE's id is its position there and no static initialisation order can change it.
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
+#include "frame/declarations/ace_ids.h"
 #include "platform/calling_conventions.h"
 
 namespace kesp {
@@ -29,9 +31,11 @@ enum ParamType : int16_t {
     kExprParamText = 3,
 };
 
-// Condition flags: 0 true/false, 32 a value the host compares. Expression flags: 0 integer,
-// 1 text, 2 float result.
+// Condition flags: the routine says true or false, or returns a value the host compares.
+constexpr uint16_t kConditionIsTrueOrFalse = 0;
 constexpr uint16_t kConditionComparesValue = 32;
+// Expression flags: the kind of result.
+constexpr uint16_t kExpressionInt = 0;
 constexpr uint16_t kExpressionText = 1;
 constexpr uint16_t kExpressionFloat = 2;
 
@@ -43,6 +47,7 @@ struct AceParam {
 };
 
 struct AceDeclaration {
+    uint16_t id;  // its position in its kind's table
     AceParam params[kMaxAceParams];
     uint8_t paramCount;
     ConditionRoutine condition;
@@ -52,10 +57,11 @@ struct AceDeclaration {
     uint16_t flags;
 };
 
-constexpr AceDeclaration declareAce(ConditionRoutine c, ActionRoutine a, ExpressionRoutine e,
+constexpr AceDeclaration declareAce(uint16_t id, ConditionRoutine c, ActionRoutine a, ExpressionRoutine e,
                                     const char* text, uint16_t flags,
                                     std::initializer_list<AceParam> params) {
     AceDeclaration d{};
+    d.id = id;
     for (const AceParam& p : params) d.params[d.paramCount++] = p;
     d.condition = c;
     d.action = a;
@@ -65,25 +71,30 @@ constexpr AceDeclaration declareAce(ConditionRoutine c, ActionRoutine a, Express
     return d;
 }
 
-constexpr AceDeclaration declareAction(ActionRoutine r, const char* text,
+constexpr AceDeclaration declareAction(action::Id id, ActionRoutine r, const char* text,
                                        std::initializer_list<AceParam> params = {}) {
-    return declareAce(nullptr, r, nullptr, text, 0, params);
+    return declareAce(id, nullptr, r, nullptr, text, 0, params);
 }
-constexpr AceDeclaration declareCondition(ConditionRoutine r, const char* text, uint16_t flags,
-                                          std::initializer_list<AceParam> params = {}) {
-    return declareAce(r, nullptr, nullptr, text, flags, params);
+constexpr AceDeclaration declareCondition(condition::Id id, ConditionRoutine r, const char* text,
+                                          uint16_t flags, std::initializer_list<AceParam> params = {}) {
+    return declareAce(id, r, nullptr, nullptr, text, flags, params);
 }
-constexpr AceDeclaration declareExpression(ExpressionRoutine r, const char* text, uint16_t flags,
-                                           std::initializer_list<AceParam> params = {}) {
-    return declareAce(nullptr, nullptr, r, text, flags, params);
+constexpr AceDeclaration declareExpression(expression::Id id, ExpressionRoutine r, const char* text,
+                                           uint16_t flags, std::initializer_list<AceParam> params = {}) {
+    return declareAce(id, nullptr, nullptr, r, text, flags, params);
 }
 
-constexpr uint16_t kConditionCount = 8;
-constexpr uint16_t kActionCount = 76;
-constexpr uint16_t kExpressionCount = 36;
+// True when entry i of the table declares id i, for every entry: the compile-time check
+// that a table matches its kind's ids.
+template <size_t N>
+constexpr bool declaredInIdOrder(const AceDeclaration (&table)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (table[i].id != i) return false;
+    return true;
+}
 
-extern const AceDeclaration kConditions[kConditionCount];
-extern const AceDeclaration kActions[kActionCount];
-extern const AceDeclaration kExpressions[kExpressionCount];
+extern const AceDeclaration kConditions[condition::kCount];
+extern const AceDeclaration kActions[action::kCount];
+extern const AceDeclaration kExpressions[expression::kCount];
 
 }  // namespace kesp

@@ -1,7 +1,7 @@
 // Exported functions through which the host learns about the extension and its ACEs.
 #include <cstring>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "frame/host_arrays.h"
 #include "frame/run_object_info.h"
 
@@ -25,9 +25,9 @@ KESP_EXPORT int32_t KESP_STDCALL GetRunObjectInfos(void*, RunObjectInfo* info) {
     info->conditionRoutines = callbackArray(AceKind::Condition);
     info->actionRoutines = callbackArray(AceKind::Action);
     info->expressionRoutines = callbackArray(AceKind::Expression);
-    info->conditionCount = kConditionCount;
-    info->actionCount = kActionCount;
-    info->expressionCount = kExpressionCount;
+    info->conditionCount = condition::kCount;
+    info->actionCount = action::kCount;
+    info->expressionCount = expression::kCount;
     info->editDataSize = sizeof(EditData);
     info->setting20 = 256;
     info->setting24 = 100;
@@ -58,7 +58,7 @@ KESP_EXPORT void KESP_STDCALL GetExpressionParam(void*, int32_t code, int32_t in
                                                  int32_t) {
     const int16_t c = static_cast<int16_t>(code);
     const int16_t i = static_cast<int16_t>(index);
-    if (c < 0 || c >= kExpressionCount) return;
+    if (c < 0 || c >= expression::kCount) return;
     const AceDeclaration& d = kExpressions[c];
     if (i < 0 || i >= d.paramCount) return;
     std::strcpy(buffer, d.params[i].name);

@@ -96,11 +96,11 @@ const AceDeclaration* declarations(AceKind kind) {
 
 uint16_t declarationCount(AceKind kind) {
     switch (kind) {
-        case AceKind::Action: return kActionCount;
-        case AceKind::Condition: return kConditionCount;
+        case AceKind::Action: return action::kCount;
+        case AceKind::Condition: return condition::kCount;
         case AceKind::Expression: break;
     }
-    return kExpressionCount;
+    return expression::kCount;
 }
 
 const int16_t* findInfoRecord(AceKind kind, int16_t code) {

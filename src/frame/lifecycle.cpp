@@ -1,5 +1,5 @@
 // Creating, running and destroying a map object instance.
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
 #include "frame/map_object.h"

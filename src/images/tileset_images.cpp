@@ -1,7 +1,5 @@
 #include "images/tileset_images.h"
 
-#include <string>
-
 #include "images/surface_object.h"
 #include "model/tileset_list.h"
 #include "platform/file_handle.h"
@@ -100,10 +98,12 @@ bool setTilesetImageFromFile(Tileset& tileset, const uint16_t* filePath, const c
 
 bool setTilesetImageFromFile(Tileset& tileset, const char* path, uint32_t imageFilter,
                              int32_t displayDepth) {
-    std::u16string wide;
-    for (const char* p = path; *p; ++p) wide += static_cast<char16_t>(static_cast<uint8_t>(*p));
-    return setTilesetImageFromFile(tileset, reinterpret_cast<const uint16_t*>(wide.c_str()), path,
-                                   imageFilter, displayDepth);
+    // A tileset path holds at most kPathFieldSize - 1 bytes; so does the widened copy.
+    uint16_t wide[kPathFieldSize];
+    size_t n = 0;
+    for (; path[n] && n + 1 < kPathFieldSize; ++n) wide[n] = static_cast<uint8_t>(path[n]);
+    wide[n] = 0;
+    return setTilesetImageFromFile(tileset, wide, path, imageFilter, displayDepth);
 }
 
 bool setTilesetImageFromSurfaceObject(Tileset& tileset, void* surfaceObject, int32_t index,

@@ -11,48 +11,71 @@ static_assert(ZLIB_VERNUM >= 0x1290, "zlib 1.2.9 or later is needed");
 
 namespace kesp {
 
-KespIStream::KespIStream(const char* fileName) : std::ifstream(fileName, std::ios::in | std::ios::binary) {
-    if (!good()) return;
-    seekg(0, std::ios::end);
-    const std::streamoff size = tellg();
-    seekg(0, std::ios::beg);
-    fileSize = size > 0 && size <= static_cast<std::streamoff>(UINT32_MAX) ? static_cast<uint32_t>(size) : 0;
+KespIStream::KespIStream(const char* fileName) : file_(platform::File::openForReading(fileName)) {
+    file_.size(fileSize_);  // a size that cannot be told stays 0: nothing is taken on trust
 }
 
-KespIStream::~KespIStream() { std::free(buffer); }
+KespIStream::~KespIStream() { std::free(buffer_); }
+
+void KespIStream::markEnd() {
+    failed_ = true;
+    atEnd_ = true;
+}
 
 uint32_t KespIStream::readBytes(void* destination, uint32_t count) {
     if (!good() || count == 0) return 0;
-    read(static_cast<char*>(destination), static_cast<std::streamsize>(count));
-    return static_cast<uint32_t>(gcount());
+    auto* out = static_cast<uint8_t*>(destination);
+    uint32_t done = readEnd_ - readNext_ < count ? readEnd_ - readNext_ : count;
+    std::memcpy(out, readBuffer_ + readNext_, done);
+    readNext_ += done;
+    if (done < count) {
+        // The read buffer is empty now: large reads go straight to the destination.
+        const uint32_t rest = count - done;
+        if (rest >= kReadBufferSize) {
+            done += file_.read(out + done, rest);
+        } else {
+            readNext_ = 0;
+            readEnd_ = file_.read(readBuffer_, kReadBufferSize);
+            const uint32_t taken = readEnd_ < rest ? readEnd_ : rest;
+            std::memcpy(out + done, readBuffer_, taken);
+            readNext_ = taken;
+            done += taken;
+        }
+    }
+    position_ += done;
+    if (done < count) markEnd();
+    return done;
 }
 
-uint32_t KespIStream::remaining() {
-    if (!good()) return 0;
-    const std::streamoff position = tellg();
-    if (position < 0 || position >= static_cast<std::streamoff>(fileSize)) return 0;
-    return fileSize - static_cast<uint32_t>(position);
+uint32_t KespIStream::remaining() const {
+    if (!good() || position_ >= fileSize_) return 0;
+    return fileSize_ - position_;
 }
 
 void KespIStream::skipBytes(uint32_t count) {
     if (!good()) return;
     // Skipping past the end leaves the stream at the end, failed, as a read there would.
     if (count > remaining()) {
-        seekg(0, std::ios::end);
-        setstate(std::ios::eofbit | std::ios::failbit);
+        position_ = fileSize_;
+        readNext_ = readEnd_ = 0;
+        markEnd();
         return;
     }
-    seekg(static_cast<std::streamoff>(count), std::ios::cur);
+    position_ += count;
+    if (count <= readEnd_ - readNext_) {
+        readNext_ += count;
+        return;
+    }
+    readNext_ = readEnd_ = 0;
+    if (!file_.seek(position_)) failed_ = true;
 }
 
-uint32_t KespIStream::readBlockHeader() {
-    uint32_t id = 0;
-    readValue(id);
-    readValue(blockSize);
-    return id;
+BlockHeader KespIStream::readBlockHeader() {
+    BlockHeader header{0, 0};
+    readValue(header.id);
+    readValue(header.size);
+    return header;
 }
-
-void KespIStream::skipBlock() { skipBytes(blockSize); }
 
 void KespIStream::readShortText(char (&text)[kShortTextSize]) {
     std::memset(text, 0, sizeof text);
@@ -69,20 +92,20 @@ uint32_t KespIStream::readCompressed(void* destination, uint32_t expectedSize) {
     // read, so no allocation exceeds the file's own size.
     const uint32_t available = remaining();
     const uint32_t wanted = compressedSize < available ? compressedSize : available;
-    if (wanted > 0 && (!buffer || capacity < wanted)) {
-        std::free(buffer);
-        buffer = static_cast<uint8_t*>(std::malloc(wanted));
-        capacity = buffer ? wanted : 0;
-        if (!buffer) {
+    if (wanted > 0 && (!buffer_ || capacity_ < wanted)) {
+        std::free(buffer_);
+        buffer_ = static_cast<uint8_t*>(std::malloc(wanted));
+        capacity_ = buffer_ ? wanted : 0;
+        if (!buffer_) {
             skipBytes(compressedSize);
             return 0;
         }
     }
-    const uint32_t arrived = readBytes(buffer, wanted);
-    if (compressedSize > available) setstate(std::ios::eofbit | std::ios::failbit);
+    const uint32_t arrived = readBytes(buffer_, wanted);
+    if (compressedSize > available) markEnd();
     if (arrived == 0) return 0;
     uLongf length = expectedSize;
-    uncompress(static_cast<Bytef*>(destination), &length, buffer, arrived);
+    uncompress(static_cast<Bytef*>(destination), &length, buffer_, arrived);
     return static_cast<uint32_t>(length);
 }
 

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace kesp {
 
@@ -11,13 +12,38 @@ namespace {
 int zlibLevel(int32_t level) { return level < 0 ? 0 : level > Z_BEST_COMPRESSION ? Z_BEST_COMPRESSION : level; }
 }  // namespace
 
-KespOStream::KespOStream(const char* fileName, int32_t level_)
-    : std::ofstream(fileName, std::ios::out | std::ios::binary | std::ios::trunc), level(level_) {}
+KespOStream::KespOStream(const char* fileName, int32_t level)
+    : file_(platform::File::createForWriting(fileName)), level_(level) {}
 
-KespOStream::~KespOStream() { std::free(buffer); }
+KespOStream::~KespOStream() {
+    finish();
+    std::free(buffer_);
+}
+
+void KespOStream::flush() {
+    if (pending_ > 0 && !file_.write(writeBuffer_, pending_)) failed_ = true;
+    pending_ = 0;
+}
+
+bool KespOStream::finish() {
+    if (!file_.isOpen()) return false;
+    flush();
+    if (!failed_ && !file_.sync()) failed_ = true;
+    const bool closed = file_.close();
+    return closed && !failed_;
+}
 
 void KespOStream::writeBytes(const void* bytes, uint32_t count) {
-    write(static_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+    if (!good() || count == 0) return;  // after a failed write the file is lost anyway
+    if (pending_ + count > kWriteBufferSize) flush();
+    if (failed_) return;
+    if (count >= kWriteBufferSize) {
+        if (!file_.write(bytes, count)) failed_ = true;
+    } else {
+        std::memcpy(writeBuffer_ + pending_, bytes, count);
+        pending_ += count;
+    }
+    position_ += count;
 }
 
 void KespOStream::writeShortText(const char* text, uint8_t length) {
@@ -32,15 +58,20 @@ void KespOStream::writeLongText(const char* text, uint32_t length) {
 
 void KespOStream::beginBlock(uint32_t id) {
     writeValue(id);
-    blockStart = static_cast<uint32_t>(tellp());
+    blockStart_ = position_;
     writeValue(uint32_t{0});
 }
 
 void KespOStream::endBlock() {
-    const std::streampos end = tellp();
-    seekp(blockStart);
-    writeValue(static_cast<uint32_t>(end) - blockStart - 4);
-    seekp(end);
+    if (!good()) return;
+    const uint32_t size = position_ - blockStart_ - 4;
+    const uint32_t buffered = position_ - pending_;
+    if (blockStart_ >= buffered) {
+        std::memcpy(writeBuffer_ + (blockStart_ - buffered), &size, sizeof size);
+        return;
+    }
+    flush();
+    if (!file_.seek(blockStart_) || !file_.write(&size, sizeof size) || !file_.seek(position_)) failed_ = true;
 }
 
 void KespOStream::writeCompressed(const void* data, uint32_t size) {
@@ -49,21 +80,21 @@ void KespOStream::writeCompressed(const void* data, uint32_t size) {
         return;
     }
     const uLong bound = compressBound(size);
-    if (!buffer || capacity < bound) {
-        std::free(buffer);
-        buffer = static_cast<uint8_t*>(std::malloc(bound));
-        capacity = buffer ? static_cast<uint32_t>(bound) : 0;
+    if (!buffer_ || capacity_ < bound) {
+        std::free(buffer_);
+        buffer_ = static_cast<uint8_t*>(std::malloc(bound));
+        capacity_ = buffer_ ? static_cast<uint32_t>(bound) : 0;
     }
     uLongf length = bound;
-    // A payload the compressor could not finish is stored empty rather than as a
-    // stream no reader could inflate.
-    if (!buffer || compress2(buffer, &length, static_cast<const Bytef*>(data), size,
-                             zlibLevel(level)) != Z_OK) {
-        writeValue(uint32_t{0});
+    // A payload the compressor could not finish would be lost from the file: the file
+    // fails as it would on a failed write.
+    if (!buffer_ || compress2(buffer_, &length, static_cast<const Bytef*>(data), size,
+                              zlibLevel(level_)) != Z_OK) {
+        failed_ = true;
         return;
     }
     writeValue(static_cast<uint32_t>(length));
-    writeBytes(buffer, static_cast<uint32_t>(length));
+    writeBytes(buffer_, static_cast<uint32_t>(length));
 }
 
 }  // namespace kesp

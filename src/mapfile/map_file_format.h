@@ -12,8 +12,14 @@ constexpr uint32_t blockId(const char (&name)[5]) {
 }
 
 constexpr char kMapFileMagic[8] = {'A', 'C', 'H', 'T', 'U', 'N', 'G', '!'};
-constexpr uint16_t kWrittenVersion = 261;
-constexpr uint16_t kOldestVersion = 256;
+// The versions a reader tells apart, each named by what it added to the one before.
+constexpr uint16_t kOldestVersion = 256;           // layer count in one byte
+constexpr uint16_t kVersionWideLayerCount = 257;   // layer count in 16 bits
+constexpr uint16_t kVersionLayerTileSize = 258;    // each layer carries its tile size
+constexpr uint16_t kVersionMapProperties = 259;    // "MAP " holds the properties, not a tile size
+constexpr uint16_t kVersionLayerLinks = 260;       // layers carry tileset and animation links
+constexpr uint16_t kVersionFrameOffsetLink = 261;  // layers carry the frame offset link
+constexpr uint16_t kWrittenVersion = kVersionFrameOffsetLink;
 
 constexpr uint32_t kPropertiesBlock = blockId("MAP ");
 constexpr uint32_t kTilesetsBlock = blockId("TILE");

@@ -13,6 +13,9 @@ namespace kesp {
 
 namespace {
 
+// The reader with a listener tells it what it meets; the reader without one (the load
+// action's) is the same code with every finding compiled away.
+template <bool kListening>
 class MapReader {
 public:
     MapReader(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener)
@@ -30,23 +33,23 @@ public:
         while (in_.good()) {
             mark();
             const uint32_t start = at_;
-            const uint32_t id = in_.readBlockHeader();
-            if (listener_) noteBlock(id, start);
-            if (id == 0) break;
-            if (id == kPropertiesBlock) {
-                if (!selected(kWithProperties)) in_.skipBlock();
+            const BlockHeader block = in_.readBlockHeader();
+            if (kListening) noteBlock(block, start);
+            if (block.id == 0) break;
+            if (block.id == kPropertiesBlock) {
+                if (!selected(kWithProperties)) in_.skipBlock(block);
                 else if (!readProperties()) return false;
-            } else if (id == kTilesetsBlock) {
-                if (!selected(kWithTilesets)) in_.skipBlock();
+            } else if (block.id == kTilesetsBlock) {
+                if (!selected(kWithTilesets)) in_.skipBlock(block);
                 else readTilesets();
-            } else if (id == kLayersBlock) {
-                if (!selected(kWithLayers)) in_.skipBlock();
+            } else if (block.id == kLayersBlock) {
+                if (!selected(kWithLayers)) in_.skipBlock(block);
                 else readLayers();
             } else {
                 // a header cut short by the end of the file ends the list
-                return in_.eof() || fault(MapReadFinding::kUnknownBlock, 0, id);
+                return in_.eof() || fault(MapReadFinding::kUnknownBlock, 0, block.id);
             }
-            if (listener_) noteBlockEnd(id, start);
+            if (kListening) noteBlockEnd(block, start);
         }
         return true;
     }
@@ -56,36 +59,36 @@ private:
     uint32_t offset() { return fileBytes_ - in_.remaining(); }
     // Reports name the offset where the item they concern begins: marked before it is read.
     void mark() {
-        if (listener_) at_ = offset();
+        if (kListening) at_ = offset();
     }
 
     void note(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0,
               const char* name = nullptr, uint32_t subIndex = 0) {
-        if (listener_) listener_->report(MapReadReport{finding, at_, index, subIndex, a, b, c, name});
+        if (kListening) listener_->report(MapReadReport{finding, at_, index, subIndex, a, b, c, name});
     }
     bool fault(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0) {
         note(finding, index, a);
         return false;
     }
 
-    void noteBlock(uint32_t id, uint32_t start) {
+    void noteBlock(const BlockHeader& block, uint32_t start) {
         if (!in_.good()) {
-            if (id != 0) note(MapReadFinding::kBlockHeaderCutShort, 0, id);
+            if (block.id != 0) note(MapReadFinding::kBlockHeaderCutShort, 0, block.id);
             return;
         }
-        listener_->block(id, start, in_.blockSize);
-        if (id == 0) note(MapReadFinding::kZeroBlockId, 0, in_.remaining());
+        listener_->block(block.id, start, block.size);
+        if (block.id == 0) note(MapReadFinding::kZeroBlockId, 0, in_.remaining());
     }
-    void noteBlockEnd(uint32_t id, uint32_t start) {
+    void noteBlockEnd(const BlockHeader& block, uint32_t start) {
         const uint32_t taken = offset() - start - 8;
         at_ = start;
-        if (in_.good() && taken != in_.blockSize) note(MapReadFinding::kBlockSizeDiffers, 0, id, in_.blockSize, taken);
+        if (in_.good() && taken != block.size) note(MapReadFinding::kBlockSizeDiffers, 0, block.id, block.size, taken);
     }
     bool selected(uint32_t option) const { return (settings_.blockOptions & option) != 0; }
 
     // False on a type the format does not have.
     bool readProperties() {
-        if (version_ < 259) {
+        if (version_ < kVersionMapProperties) {
             in_.readValue(map_.defaultTileWidth);
             in_.readValue(map_.defaultTileHeight);
             return true;
@@ -111,7 +114,7 @@ private:
     }
 
     void storeProperty(const char* name, const MapProperty& value, uint32_t entry) {
-        if (listener_ && findProperty(map_.properties, name)) note(MapReadFinding::kDuplicateProperty, entry, 0, 0, 0, name);
+        if (kListening && findProperty(map_.properties, name)) note(MapReadFinding::kDuplicateProperty, entry, 0, 0, 0, name);
         insertPropertyIfAbsent(map_.properties, name, value);
     }
 
@@ -155,7 +158,7 @@ private:
             in_.readValue(color);
             char stored[kShortTextSize];
             in_.readShortText(stored);
-            if (!in_.good() && !cutTileset_) {
+            if (kListening && !in_.good() && !cutTileset_) {
                 cutTileset_ = true;
                 note(MapReadFinding::kTilesetsCutShort, i, count);
             }
@@ -167,7 +170,7 @@ private:
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
                 map_.currentTileset = tileset;
-                settings_.loadTilesetImage(*tileset);
+                settings_.loadTilesetImage(*tileset, settings_.imageContext);
             }
         }
     }
@@ -175,7 +178,7 @@ private:
     void readLayers() {
         clearLayerList(map_.layers);
         uint16_t count = 0;
-        if (version_ < 257) {
+        if (version_ < kVersionWideLayerCount) {
             uint8_t shortCount = 0;
             in_.readValue(shortCount);
             count = shortCount;
@@ -184,7 +187,7 @@ private:
         }
         for (uint32_t i = 0; i < count; ++i) {
             mark();
-            layerStart_ = at_;
+            if (kListening) layerStart_ = at_;
             Layer* layer = appendNewLayer(map_.layers);
             if (!layer) {
                 note(MapReadFinding::kLayerNotAdded, i);
@@ -193,7 +196,7 @@ private:
             }
             layerIndex_ = i;
             readLayer(*layer);
-            if (!in_.good() && !cutLayer_) {
+            if (kListening && !in_.good() && !cutLayer_) {
                 cutLayer_ = true;
                 at_ = layerStart_;
                 note(MapReadFinding::kLayersCutShort, i, count);
@@ -205,7 +208,7 @@ private:
         uint32_t width = 0, height = 0;
         in_.readValue(width);
         in_.readValue(height);
-        if (version_ >= 258) {
+        if (version_ >= kVersionLayerTileSize) {
             in_.readValue(layer.tileWidth);
             in_.readValue(layer.tileHeight);
         } else {
@@ -222,11 +225,11 @@ private:
         in_.readValue(layer.wrapY);
         in_.readValue(layer.visible);
         in_.readValue(layer.opacity);
-        if (version_ >= 260) {
+        if (version_ >= kVersionLayerLinks) {
             in_.readValue(layer.tilesetLink);
             in_.readValue(layer.animationLink);
         }
-        if (version_ >= 261) in_.readValue(layer.frameOffsetLink);
+        if (version_ >= kVersionFrameOffsetLink) in_.readValue(layer.frameOffsetLink);
         uint8_t dataBlocks = 0;
         in_.readValue(dataBlocks);
         bool tilesRead = false;
@@ -244,7 +247,7 @@ private:
                 in_.skipCompressed();
             }
         }
-        if (!tilesRead && in_.good() && width != 0 && height != 0) {
+        if (kListening && !tilesRead && in_.good() && width != 0 && height != 0) {
             at_ = layerStart_;
             note(MapReadFinding::kNoTilesBlock, layerIndex_, width, height);
         }
@@ -255,18 +258,20 @@ private:
     void readTiles(Layer& layer, uint32_t width, uint32_t height) {
         if (layerIsBare(layer)) {
             if (grids_.sizeBareLayer(layer, width, height) && layer.tiles)
-                completeLayerTiles(layer, tilesInflated(in_.readCompressed(layer.tiles, width * height * sizeof(Tile)),
-                                                        width * height * sizeof(Tile)));
+                completeLayerTiles(layer, readTileGrid(layer));
             else
                 skipRefused(width, height);
         } else if (grids_.sizeLayer(layer, width, height) && layer.tiles) {
-            tilesInflated(in_.readCompressed(layer.tiles, width * height * sizeof(Tile)), width * height * sizeof(Tile));
+            readTileGrid(layer);
         } else {
             skipRefused(width, height);
         }
     }
 
-    uint32_t tilesInflated(uint32_t written, uint32_t expected) {
+    // Decompresses the layer's tiles into its grid; returns how many bytes were written.
+    uint32_t readTileGrid(Layer& layer) {
+        const uint32_t expected = tileGridBytes(layer);
+        const uint32_t written = in_.readCompressed(layer.tiles, expected);
         if (written < expected) note(MapReadFinding::kTilesShort, layerIndex_, written, expected);
         return written;
     }
@@ -287,9 +292,10 @@ private:
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
         uint32_t written = 0;
         if (sized && sub && sub->cells) {
-            written = in_.readCompressed(sub->cells, (width * height) << sub->slotShift);
-            if (written < (width * height) << sub->slotShift)
-                note(MapReadFinding::kCellsShort, layerIndex_, written, (width * height) << sub->slotShift, 0, nullptr,
+            const uint32_t expected = cellGridBytes(*sub);
+            written = in_.readCompressed(sub->cells, expected);
+            if (written < expected)
+                note(MapReadFinding::kCellsShort, layerIndex_, written, expected, 0, nullptr,
                      arrayCount(layer.subLayers) - 1);
         } else {
             if (!sized) note(MapReadFinding::kGridRefused, layerIndex_, width, height);
@@ -315,8 +321,13 @@ private:
 
 }  // namespace
 
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings) {
+    return MapReader<false>(in, map, settings, nullptr).read();
+}
+
 bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener) {
-    return MapReader(in, map, settings, listener).read();
+    if (!listener) return readMap(in, map, settings);
+    return MapReader<true>(in, map, settings, listener).read();
 }
 
 }  // namespace kesp

@@ -1,7 +1,6 @@
 #pragma once
 // Reads a map file of any accepted version through an open stream into the map's parts.
 #include <cstdint>
-#include <functional>
 
 #include "mapfile/kesp_istream.h"
 #include "mapfile/map_content.h"
@@ -14,14 +13,17 @@ struct MapReadSettings {
     uint32_t blockOptions;
     PathRules paths;
     uint32_t windowValue;  // for every tileset the file adds
-    // Gives a tileset its image from the file at its path (which exists).
-    std::function<void(Tileset&)> loadTilesetImage;
+    // Gives a tileset its image from the file at its path (which exists); the context is
+    // handed through.
+    void (*loadTilesetImage)(Tileset& tileset, void* context);
+    void* imageContext;
 };
 
 // True when the file was a map file whose block list ended without a fault. Parts whose
-// blocks were read keep what was read even when the result is false. A listener hears what
-// was skipped or mended on the way.
-bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings,
-             MapReadListener* listener = nullptr);
+// blocks were read keep what was read even when the result is false.
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings);
+// The same read, and the listener (if any) hears what was skipped or mended on the way. A
+// program that calls only the first links none of the listener's code.
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener);
 
 }  // namespace kesp

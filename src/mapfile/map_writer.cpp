@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "mapfile/map_file_format.h"
+#include "model/layer_grid.h"
+#include "model/sub_layer_ops.h"
 
 namespace kesp {
 
@@ -69,14 +71,14 @@ void writeLayer(KespOStream& out, const Layer& layer) {
     const uint32_t subCount = total < kMaxStoredSubLayers ? total : kMaxStoredSubLayers;
     out.writeValue(static_cast<uint8_t>(subCount + 1));
     out.writeValue(kTilesData);
-    // A grid exists only when its byte size fit in memory, so the products below fit too.
-    out.writeCompressed(layer.tiles, layer.tiles ? layer.width * layer.height * sizeof(Tile) : 0);
+    // On the 32-bit product a grid's size_t byte size is the stream's 32-bit size.
+    out.writeCompressed(layer.tiles, tileGridBytes(layer));
     for (uint32_t i = 0; i < subCount; ++i) {
         const SubLayer& sub = layer.subLayers.first[i];
         out.writeValue(kSubLayerData);
         out.writeValue(sub.cellSize);
         out.writeValue(sub.defaultValue);
-        out.writeCompressed(sub.cells, sub.cells ? (sub.width * sub.height) << sub.slotShift : 0);
+        out.writeCompressed(sub.cells, cellGridBytes(sub));
     }
 }
 

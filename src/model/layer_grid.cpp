@@ -29,6 +29,8 @@ void emptyLayer(Layer& layer) {
 
 }  // namespace
 
+size_t tileGridBytes(const Layer& layer) { return layer.tiles ? tileCount(layer) << kTileShift : 0; }
+
 bool layerContains(const Layer& layer, int32_t x, int32_t y) {
     return layerHasCells(layer) && static_cast<uint32_t>(x) < layer.width && static_cast<uint32_t>(y) < layer.height;
 }
@@ -49,7 +51,7 @@ bool resizeLayer(Layer& layer, uint32_t width, uint32_t height) {
     // Every grid gets the memory it needs before any content moves, so a failure leaves
     // the layer and its sub-layers holding exactly what they held.
     size_t bytes;
-    const size_t oldBytes = layer.tiles ? tileCount(layer) * sizeof(Tile) : 0;
+    const size_t oldBytes = tileGridBytes(layer);
     if (!gridByteSize(width, height, kTileShift, bytes) || !growGridStorage(layer.tiles, oldBytes, bytes))
         return false;
     for (SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)

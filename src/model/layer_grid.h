@@ -13,6 +13,9 @@ bool layerContains(const Layer& layer, int32_t x, int32_t y);
 // The tile at (x, y), or null when the layer does not contain it.
 Tile* layerTileAt(const Layer& layer, int32_t x, int32_t y);
 bool layerHasCells(const Layer& layer);
+// Byte size of the layer's tiles; 0 without a grid. It cannot overflow: a grid is only
+// allocated after gridByteSize has found its size to fit in size_t.
+size_t tileGridBytes(const Layer& layer);
 
 // Resizes the grid and every sub-layer to width x height, keeping the top-left content;
 // new cells are empty. A zero width or height empties the layer. When any of the new

@@ -16,7 +16,6 @@ constexpr uint32_t kLargestSlotShift = 3;
 static_assert((size_t{1} << kLargestSlotShift) <= kLargestCompletedCellBytes);
 
 size_t cellCount(const SubLayer& s) { return static_cast<size_t>(s.width) * s.height; }
-size_t storageBytes(const SubLayer& s) { return s.cells ? cellCount(s) << s.slotShift : 0; }
 
 size_t cellOffset(const SubLayer& s, uint32_t x, uint32_t y) {
     return (static_cast<size_t>(y) * s.width + x) << s.slotShift;
@@ -54,6 +53,8 @@ SubLayer makeSubLayer(int32_t requestedCellSize, uint32_t defaultValue) {
 
 uint32_t slotBytes(const SubLayer& s) { return 1u << s.slotShift; }
 
+size_t cellGridBytes(const SubLayer& s) { return s.cells ? cellCount(s) << s.slotShift : 0; }
+
 uint32_t storedValueBytes(const SubLayer& s) {
     return std::min({static_cast<uint32_t>(s.cellSize), slotBytes(s), 4u});
 }
@@ -74,11 +75,11 @@ void writeNewCells(const SubLayer& s, uint8_t* cells, size_t count) {
 bool reserveSubLayerCells(SubLayer& s, uint32_t width, uint32_t height) {
     size_t bytes;
     if (s.slotShift > kLargestSlotShift || !gridByteSize(width, height, s.slotShift, bytes)) return false;
-    return growGridStorage(s.cells, storageBytes(s), bytes);
+    return growGridStorage(s.cells, cellGridBytes(s), bytes);
 }
 
 void relayoutSubLayer(SubLayer& s, uint32_t width, uint32_t height) {
-    const size_t oldBytes = storageBytes(s);
+    const size_t oldBytes = cellGridBytes(s);
     const bool hadCells = oldBytes != 0;
     relayoutGrid(s.cells, hadCells ? s.width : 0, hadCells ? s.height : 0, width, height, slotBytes(s),
                  [&](uint8_t* cells, size_t count) { writeNewCells(s, cells, count); });

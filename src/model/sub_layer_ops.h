@@ -14,6 +14,9 @@ namespace kesp {
 SubLayer makeSubLayer(int32_t requestedCellSize, uint32_t defaultValue);
 
 uint32_t slotBytes(const SubLayer& s);
+// Byte size of the sub-layer's cells; 0 without storage. It cannot overflow: storage is
+// only allocated after gridByteSize has found its size to fit in size_t.
+size_t cellGridBytes(const SubLayer& s);
 // How many bytes of a 32-bit value one cell stores: the cell size, at most the slot and 4.
 uint32_t storedValueBytes(const SubLayer& s);
 

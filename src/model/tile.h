@@ -1,4 +1,7 @@
 #pragma once
+// The cell of a layer's grid, two bytes that viewports read in place, and how the integers
+// a game passes become one.
+#include <cstddef>
 #include <cstdint>
 
 namespace kesp {
@@ -10,8 +13,15 @@ struct Tile {
     uint8_t row;
 };
 static_assert(sizeof(Tile) == 2);
+static_assert(offsetof(Tile, column) == 0);
+static_assert(offsetof(Tile, row) == 1);
 
 constexpr uint8_t kNoTileByte = 0xFF;
 constexpr Tile kEmptyTile{kNoTileByte, kNoTileByte};
+
+// Low bytes of the integers a game passes: -1 becomes 255, 300 becomes 44.
+inline Tile tileFromInts(int32_t column, int32_t row) {
+    return Tile{static_cast<uint8_t>(column), static_cast<uint8_t>(row)};
+}
 
 }  // namespace kesp

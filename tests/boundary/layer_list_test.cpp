@@ -12,14 +12,14 @@ protected:
     }
     std::string names() {
         std::string s;
-        for (int32_t i = 0; i < value(expr::kLayerCount); ++i)
-            s += static_cast<char>('A' + value(expr::kLayerWidth, {I(i)}) - 1);
+        for (int32_t i = 0; i < value(expression::kLayerCount); ++i)
+            s += static_cast<char>('A' + value(expression::kLayerWidth, {I(i)}) - 1);
         return s;
     }
     // The current layer's name, or '-' for none.
     char current() {
-        const int32_t index = value(expr::kCurrentLayer);
-        return index < 0 ? '-' : static_cast<char>('A' + value(expr::kLayerWidth, {I(index)}) - 1);
+        const int32_t index = value(expression::kCurrentLayer);
+        return index < 0 ? '-' : static_cast<char>('A' + value(expression::kLayerWidth, {I(index)}) - 1);
     }
 };
 
@@ -40,13 +40,13 @@ TEST_F(LayerListTest, DeletingKeepsTheCurrentPosition) {
         {-1, 0, "BC", '-', -1},
     };
     for (const Case& c : cases) {
-        host.action(act::kDeleteAllLayers);
+        host.action(action::kDeleteAllLayers);
         addNamed("ABC");
-        host.action(act::kSetCurrentLayer, {I(c.current)});
-        host.action(act::kDeleteLayer, {I(c.deleted)});
+        host.action(action::kSetCurrentLayer, {I(c.current)});
+        host.action(action::kDeleteLayer, {I(c.deleted)});
         EXPECT_EQ(names(), c.left) << c.current << "/" << c.deleted;
         EXPECT_EQ(current(), c.currentAfter) << c.current << "/" << c.deleted;
-        EXPECT_EQ(value(expr::kCurrentLayer), c.currentIndexAfter);
+        EXPECT_EQ(value(expression::kCurrentLayer), c.currentIndexAfter);
     }
 }
 
@@ -59,12 +59,12 @@ TEST_F(LayerListTest, InsertingMakesTheNewLayerCurrent) {
     const std::vector<Case> cases = {
         {-3, "DABC", 0}, {0, "DABC", 0}, {1, "ADBC", 1}, {3, "ABCD", 3}, {99, "ABCD", 3}};
     for (const Case& c : cases) {
-        host.action(act::kDeleteAllLayers);
+        host.action(action::kDeleteAllLayers);
         addNamed("ABC");
-        host.action(act::kSetCurrentLayer, {I(0)});
-        host.action(act::kInsertLayer, {I(c.index), I(4), I(1)});
+        host.action(action::kSetCurrentLayer, {I(0)});
+        host.action(action::kInsertLayer, {I(c.index), I(4), I(1)});
         EXPECT_EQ(names(), c.after) << c.index;
-        EXPECT_EQ(value(expr::kCurrentLayer), c.currentIndex) << c.index;
+        EXPECT_EQ(value(expression::kCurrentLayer), c.currentIndex) << c.index;
         EXPECT_EQ(current(), 'D');
     }
 }
@@ -72,30 +72,30 @@ TEST_F(LayerListTest, InsertingMakesTheNewLayerCurrent) {
 TEST_F(LayerListTest, MovedLayersKeepTheirTilesSettingsAndSubLayers) {
     addNamed("AB");
     setTile(1, 0, 3, 4);
-    host.action(act::kSetOffset, {I(7), I(8)});
-    host.action(act::kAddMediumSub);
-    host.action(act::kSetSubValue, {I(0), I(1), I(0), I(500)});
-    host.action(act::kInsertLayer, {I(0), I(1), I(1)});
-    host.action(act::kInsertLayer, {I(0), I(1), I(1)});
-    host.action(act::kDeleteLayer, {I(1)});
+    host.action(action::kSetLayerOffset, {I(7), I(8)});
+    host.action(action::kAddMediumSubLayer);
+    host.action(action::kSetSubLayerValue, {I(0), I(1), I(0), I(500)});
+    host.action(action::kInsertLayer, {I(0), I(1), I(1)});
+    host.action(action::kInsertLayer, {I(0), I(1), I(1)});
+    host.action(action::kDeleteLayer, {I(1)});
     EXPECT_EQ(names(), "AAB");
     EXPECT_EQ(tileId(2, 1, 0), id(3, 4));
-    EXPECT_EQ(value(expr::kOffsetX, {I(2)}), 7);
-    EXPECT_EQ(value(expr::kSubInt, {I(2), I(0), I(1), I(0)}), 500);
+    EXPECT_EQ(value(expression::kLayerOffsetX, {I(2)}), 7);
+    EXPECT_EQ(value(expression::kSubLayerIntVal, {I(2), I(0), I(1), I(0)}), 500);
 }
 
 TEST_F(LayerListTest, CurrentLayerFollowsAddAndSetAndClearsOnDeleteAll) {
-    EXPECT_EQ(value(expr::kCurrentLayer), -1);
+    EXPECT_EQ(value(expression::kCurrentLayer), -1);
     addNamed("AB");
     EXPECT_EQ(current(), 'B');
-    host.action(act::kSetCurrentLayer, {I(0)});
+    host.action(action::kSetCurrentLayer, {I(0)});
     EXPECT_EQ(current(), 'A');
-    host.action(act::kSetCurrentLayer, {I(-1)});
+    host.action(action::kSetCurrentLayer, {I(-1)});
     EXPECT_EQ(current(), '-');
-    host.action(act::kSetCurrentLayer, {I(1)});
+    host.action(action::kSetCurrentLayer, {I(1)});
     newFrame();
-    host.action(act::kDeleteAllLayers);
-    EXPECT_EQ(value(expr::kLayerCount), 0);
+    host.action(action::kDeleteAllLayers);
+    EXPECT_EQ(value(expression::kLayerCount), 0);
     EXPECT_EQ(current(), '-');
     EXPECT_FALSE(redraw());
 }
@@ -107,7 +107,7 @@ TEST_F(LayerListTest, ManyAddsKeepEveryLayerReachable) {
         setTile(i - 1, 0, i, 0);
     }
     for (int32_t i = 1; i <= 40; ++i) EXPECT_EQ(tileId(i - 1, i - 1, 0), id(i, 0));
-    host.action(act::kInsertLayer, {I(0), I(2), I(2)});
+    host.action(action::kInsertLayer, {I(0), I(2), I(2)});
     setTile(1, 1, 9, 9);
     EXPECT_EQ(tileId(0, 1, 1), id(9, 9));
 }

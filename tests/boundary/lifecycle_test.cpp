@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/sim_host.h"
 
 namespace kesp::test {
 namespace {
 
-enum Expression { kWidth = 0, kHeight = 1, kCount = 16, kCurrent = 35 };
 
 // Bank image for slot i: (i + 1) x (i + 2) pixels of colour 0x10 * i, its own transparent
 // colour; ids start at 100 so an id never equals its slot.
@@ -38,14 +38,14 @@ TEST(Lifecycle, EachImageSlotGivesATilesetWithTheBankImage) {
         const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
         SimHost host;
         ASSERT_EQ(host.create(withSlots(count)), 0);
-        EXPECT_EQ(host.expression(kCount).raw, static_cast<int32_t>(count));
-        EXPECT_EQ(host.expression(kCurrent).raw, count ? 0 : -1);
+        EXPECT_EQ(host.expression(expression::kTilesetCount).raw, static_cast<int32_t>(count));
+        EXPECT_EQ(host.expression(expression::kCurrentTileset).raw, count ? 0 : -1);
         EXPECT_EQ(host.record().currentTileset, count ? host.record().tilesets->first : nullptr);
         for (uint32_t slot = 0; slot < count; ++slot) {
             const Tileset& t = host.record().tilesets->first[slot];
             const auto i = static_cast<int32_t>(slot);
-            EXPECT_EQ(host.expression(kWidth, {I(i)}).raw, i + 1) << slot;
-            EXPECT_EQ(host.expression(kHeight, {I(i)}).raw, i + 2) << slot;
+            EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(i)}).raw, i + 1) << slot;
+            EXPECT_EQ(host.expression(expression::kTilesetHeight, {I(i)}).raw, i + 2) << slot;
             EXPECT_EQ(pixelOf(t.image, i, i + 1), bankColour(slot)) << slot;
             EXPECT_EQ(t.transparentColor, bankTransparent(slot)) << slot;
             EXPECT_EQ(kespSurfaceTransparentColor(t.image), bankTransparent(slot)) << slot;
@@ -70,11 +70,11 @@ TEST(Lifecycle, ASlotTheBankCannotLockLeavesOnlyThatTilesetWithoutImage) {
     EXPECT_EQ(failed.image, nullptr);
     EXPECT_EQ(failed.transparentColor, 0xFF00FFu);
     EXPECT_NE(failed.windowValue, 0u);
-    EXPECT_EQ(host.expression(kWidth, {I(1)}).raw, 0);
-    EXPECT_EQ(host.expression(kHeight, {I(1)}).raw, 0);
-    EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 1);
-    EXPECT_EQ(host.expression(kWidth, {I(2)}).raw, 3);
-    EXPECT_EQ(host.expression(kCurrent).raw, 0);
+    EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(1)}).raw, 0);
+    EXPECT_EQ(host.expression(expression::kTilesetHeight, {I(1)}).raw, 0);
+    EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(0)}).raw, 1);
+    EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(2)}).raw, 3);
+    EXPECT_EQ(host.expression(expression::kCurrentTileset).raw, 0);
     EXPECT_EQ(kespSubstituteOpenLocks(), 0);
 }
 
@@ -82,7 +82,7 @@ TEST(Lifecycle, CountFieldAboveSixteenGivesSixteenTilesets) {
     fillBank();
     SimHost host;
     ASSERT_EQ(host.create(withSlots(31)), 0);
-    EXPECT_EQ(host.expression(kCount).raw, 16);
+    EXPECT_EQ(host.expression(expression::kTilesetCount).raw, 16);
 }
 
 TEST(Lifecycle, WithoutWindowSurfaceCreationFailsAndDestroyIsSafe) {
@@ -111,8 +111,8 @@ TEST(Lifecycle, DestroyReleasesEveryImageMadeAfterCreation) {
         FakeSurfaceObject surfaces(host);
         surfaces.addImage(3, 3, 0);
         surfaces.addImage(4, 4, 0);
-        host.action(25, {P(surfaces.record())});
-        host.action(14, {P(surfaces.record()), I(1)});
+        host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
+        host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(1)});
         auto* derived = new Surface;
         kespSurfaceConstruct(derived);
         host.record().tilesets->first[3].derivedImage = derived;

@@ -9,21 +9,21 @@ namespace {
 class PlacementTest : public MapTest {
 protected:
     void cursorAt(int32_t x, int32_t y, int32_t width, int32_t height) {
-        host.action(act::kMoveCursor, {I(x), I(y)});
-        host.action(act::kSelectWithCursor, {I(x), I(y), I(x + width), I(y + height)});
+        host.action(action::kMoveCursor, {I(x), I(y)});
+        host.action(action::kSelectWithCursor, {I(x), I(y), I(x + width), I(y + height)});
     }
     void select(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        host.action(act::kSelectTilesetRange, {I(left), I(top), I(right), I(bottom)});
+        host.action(action::kSelectTilesetRange, {I(left), I(top), I(right), I(bottom)});
     }
-    void patterns(int32_t x, int32_t y) { host.action(act::kSetCursorPattern, {I(x), I(y)}); }
+    void patterns(int32_t x, int32_t y) { host.action(action::kSetCursorFillPattern, {I(x), I(y)}); }
     std::vector<int32_t> columnsOfRow(int32_t y, int32_t width) {
         std::vector<int32_t> c;
-        for (int32_t x = 0; x < width; ++x) c.push_back(value(expr::kTilesetX, {I(0), I(x), I(y)}));
+        for (int32_t x = 0; x < width; ++x) c.push_back(value(expression::kLayerTilesetX, {I(0), I(x), I(y)}));
         return c;
     }
     std::vector<int32_t> rowsOfColumn(int32_t x, int32_t height) {
         std::vector<int32_t> r;
-        for (int32_t y = 0; y < height; ++y) r.push_back(value(expr::kTilesetY, {I(0), I(x), I(y)}));
+        for (int32_t y = 0; y < height; ++y) r.push_back(value(expression::kLayerTilesetY, {I(0), I(x), I(y)}));
         return r;
     }
 };
@@ -49,11 +49,11 @@ TEST_F(PlacementTest, ColumnPatternsAlongARow) {
     };
     addLayer(8, 1);
     for (const Case& c : cases) {
-        host.action(act::kClearLayer);
+        host.action(action::kClearLayer);
         cursorAt(0, 0, c.width, 1);
         select(c.left, 0, c.right, 0);
         patterns(c.pattern, 0);
-        host.action(act::kPlaceAtCursor);
+        host.action(action::kPlaceTilesAtCursor);
         std::vector<int32_t> got = columnsOfRow(0, c.width);
         EXPECT_EQ(got, c.columns) << "pattern " << c.pattern << " " << c.left << ".." << c.right;
     }
@@ -67,11 +67,11 @@ TEST_F(PlacementTest, BoxRowsForOneTwoAndFiveCells) {
     const std::vector<Case> cases = {{1, {12}}, {2, {10, 12}}, {5, {10, 11, 11, 11, 12}}};
     addLayer(1, 5);
     for (const Case& c : cases) {
-        host.action(act::kClearLayer);
+        host.action(action::kClearLayer);
         cursorAt(0, 0, 1, c.height);
         select(3, 10, 3, 12);
         patterns(0, 2);
-        host.action(act::kPlaceAtCursor);
+        host.action(action::kPlaceTilesAtCursor);
         EXPECT_EQ(rowsOfColumn(0, c.height), c.rows) << c.height;
     }
 }
@@ -80,20 +80,20 @@ TEST_F(PlacementTest, ASingleCellTakesLeftColumnAndBottomRowWithoutDrawing) {
     addLayer(4, 4);
     select(2, 1, 4, 3);
     patterns(3, 3);
-    host.action(act::kPlaceAt, {I(1), I(1)});
+    host.action(action::kPlaceTilesAt, {I(1), I(1)});
     EXPECT_EQ(tileId(0, 1, 1), id(2, 3));
     newFrame();
-    host.action(act::kPlaceAt, {I(-1), I(9)});  // outside: nothing written, flag set
+    host.action(action::kPlaceTilesAt, {I(-1), I(9)});  // outside: nothing written, flag set
     EXPECT_TRUE(redraw());
     EXPECT_EQ(host.record().cursor.x, 0) << "the cursor's position is not changed";
 }
 
 TEST_F(PlacementTest, ARandomPatternStaysInsideTheSelection) {
     addLayer(16, 16);
-    host.action(act::kResizeCursor, {I(16), I(16)});
+    host.action(action::kResizeCursor, {I(16), I(16)});
     select(4, 1, 6, 2);
     patterns(3, 3);
-    host.action(act::kPlaceAtCursor);
+    host.action(action::kPlaceTilesAtCursor);
     std::set<int32_t> seen;
     for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 16; ++x) seen.insert(tileId(0, x, y));
@@ -104,14 +104,14 @@ TEST_F(PlacementTest, ACursorOverTheLeftOrTopEdgeStartsItsPatternAtTheEdge) {
     addLayer(4, 4);
     cursorAt(-1, 0, 3, 1);
     select(0, 0, 2, 0);
-    host.action(act::kPlaceAtCursor);
+    host.action(action::kPlaceTilesAtCursor);
     EXPECT_EQ(columnsOfRow(0, 4), (std::vector<int32_t>{0, 1, -1, -1}));
-    host.action(act::kClearLayer);
+    host.action(action::kClearLayer);
     cursorAt(0, -2, 1, 5);
-    host.action(act::kResizeCursor, {I(1), I(5)});
+    host.action(action::kResizeCursor, {I(1), I(5)});
     select(0, 10, 0, 12);
     patterns(0, 2);
-    host.action(act::kPlaceAtCursor);
+    host.action(action::kPlaceTilesAtCursor);
     EXPECT_EQ(rowsOfColumn(0, 4), (std::vector<int32_t>{10, 11, 12, -1})) << "the box frames the clipped part";
 }
 
@@ -133,11 +133,11 @@ TEST_F(PlacementTest, WhereTheRectangleFallsDecidesTheFlag) {
     addLayer(4, 4);
     select(1, 1, 1, 1);
     for (const Case& c : cases) {
-        host.action(act::kClearLayer);
+        host.action(action::kClearLayer);
         newFrame();
-        host.action(act::kMoveCursor, {I(c.x), I(c.y)});
-        host.action(act::kSelectWithCursor, {I(c.x), I(c.y), I(c.x + c.width), I(c.y + c.height)});
-        host.action(act::kPlaceAtCursor);
+        host.action(action::kMoveCursor, {I(c.x), I(c.y)});
+        host.action(action::kSelectWithCursor, {I(c.x), I(c.y), I(c.x + c.width), I(c.y + c.height)});
+        host.action(action::kPlaceTilesAtCursor);
         EXPECT_EQ(redraw(), c.redraws) << c.x << "," << c.y << " " << c.width << "x" << c.height;
         int32_t written = 0;
         for (int32_t y = 0; y < 4; ++y)
@@ -148,11 +148,11 @@ TEST_F(PlacementTest, WhereTheRectangleFallsDecidesTheFlag) {
 
 TEST_F(PlacementTest, ClearTilesAtCursorEmptiesCellsAndRestoresTheSelection) {
     addLayer(4, 4);
-    host.action(act::kFillLayer, {I(1), I(1)});
+    host.action(action::kFillLayer, {I(1), I(1)});
     cursorAt(1, 1, 2, 2);
     select(3, 4, 5, 6);
     patterns(3, 3);
-    host.action(act::kClearAtCursor);
+    host.action(action::kClearTilesAtCursor);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x)
             EXPECT_EQ(tileId(0, x, y), (x >= 1 && x <= 2 && y >= 1 && y <= 2) ? kEmptyId : id(1, 1)) << x << "," << y;
@@ -161,7 +161,7 @@ TEST_F(PlacementTest, ClearTilesAtCursorEmptiesCellsAndRestoresTheSelection) {
 }
 
 TEST_F(PlacementTest, ClearTilesAtCursorSetsTheFlagEvenWithoutALayer) {
-    host.action(act::kClearAtCursor);
+    host.action(action::kClearTilesAtCursor);
     EXPECT_TRUE(redraw());
 }
 
@@ -181,10 +181,10 @@ TEST_F(PlacementTest, PasteCopiesTileByTileColumnByColumn) {
     addLayer(4, 1);
     for (const Case& c : cases) {
         for (int32_t x = 0; x < 4; ++x) setTile(x, 0, x, 0);
-        host.action(act::kMoveCursor, {I(c.cursorX), I(0)});
-        host.action(act::kSelectWithCursor, {I(c.cursorX), I(0), I(c.cursorX + c.width), I(1)});
+        host.action(action::kMoveCursor, {I(c.cursorX), I(0)});
+        host.action(action::kSelectWithCursor, {I(c.cursorX), I(0), I(c.cursorX + c.width), I(1)});
         newFrame();
-        host.action(act::kPaste, {I(c.sourceX), I(0)});
+        host.action(action::kPasteLayerTiles, {I(c.sourceX), I(0)});
         EXPECT_TRUE(redraw());
         std::string row;
         for (int32_t v : columnsOfRow(0, 4)) row += static_cast<char>('A' + v);
@@ -197,7 +197,7 @@ TEST_F(PlacementTest, PasteOfABlock) {
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x) setTile(x, y, x, y);
     cursorAt(2, 2, 3, 3);
-    host.action(act::kPaste, {I(0), I(0)});
+    host.action(action::kPasteLayerTiles, {I(0), I(0)});
     EXPECT_EQ(tileId(0, 2, 2), id(0, 0));
     EXPECT_EQ(tileId(0, 3, 3), id(1, 1));
     EXPECT_EQ(tileId(0, 3, 2), id(1, 0));
@@ -205,14 +205,14 @@ TEST_F(PlacementTest, PasteOfABlock) {
 }
 
 TEST_F(PlacementTest, PasteWithoutALayerSetsTheFlag) {
-    host.action(act::kPaste, {I(0), I(0)});
+    host.action(action::kPasteLayerTiles, {I(0), I(0)});
     EXPECT_TRUE(redraw());
 }
 
 TEST_F(PlacementTest, TheNineParameterFillDoesNothing) {
     addLayer(4, 4);
     newFrame();
-    host.action(act::kFillWithMethod, {I(0), I(0), I(3), I(3), I(1), I(1), I(2), I(2), I(1 + 2)});
+    host.action(action::kFillLayerAreaWithMethod, {I(0), I(0), I(3), I(3), I(1), I(1), I(2), I(2), I(1 + 2)});
     EXPECT_FALSE(redraw());
     for (int32_t y = 0; y < 4; ++y) EXPECT_EQ(rowIds(0, y, 4), std::vector<int32_t>(4, kEmptyId));
 }

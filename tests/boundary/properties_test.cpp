@@ -7,39 +7,35 @@
 #include <string>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/sim_host.h"
 
 namespace kesp::test {
 namespace {
 
-constexpr int kSetInt = 52, kSetFloat = 53, kSetText = 54, kDelete = 55, kDeleteAll = 56,
-              kIterate = 57;
-constexpr int kIntProp = 19, kFloatProp = 20, kStrProp = 21, kIterProp = 22;
-constexpr int kLoadMap = 21, kSaveMap = 22, kSetBlockOptions = 40;
-constexpr int kFileLoaded = 0, kFileSaved = 1, kOnMapProperty = 4;
 
 class Properties : public ::testing::Test {
 public:
     void SetUp() override { ASSERT_EQ(host.create(), 0); }
 
-    void setInt(const std::u16string& name, int32_t v) { host.action(kSetInt, {T(name), I(v)}); }
-    void setFloat(const std::u16string& name, float v) { host.action(kSetFloat, {T(name), F(v)}); }
+    void setInt(const std::u16string& name, int32_t v) { host.action(action::kSetMapPropertyInt, {T(name), I(v)}); }
+    void setFloat(const std::u16string& name, float v) { host.action(action::kSetMapPropertyFloat, {T(name), F(v)}); }
     void setText(const std::u16string& name, const std::u16string& v) {
-        host.action(kSetText, {T(name), T(v)});
+        host.action(action::kSetMapPropertyText, {T(name), T(v)});
     }
-    int32_t intProp(const std::string& name) { return host.expression(kIntProp, {S(name)}).raw; }
+    int32_t intProp(const std::string& name) { return host.expression(expression::kMapIntProp, {S(name)}).raw; }
     float floatProp(const std::string& name) {
-        const ExpressionResult r = host.expression(kFloatProp, {S(name)});
+        const ExpressionResult r = host.expression(expression::kMapFloatProp, {S(name)});
         EXPECT_TRUE(r.isFloat());
         return r.asFloat();
     }
     std::string strProp(const std::string& name) {
-        const ExpressionResult r = host.expression(kStrProp, {S(name)});
+        const ExpressionResult r = host.expression(expression::kMapStrProp, {S(name)});
         EXPECT_TRUE(r.isText());
         return r.asText();
     }
     std::string iterProp() {
-        const ExpressionResult r = host.expression(kIterProp);
+        const ExpressionResult r = host.expression(expression::kMapIterProp);
         EXPECT_TRUE(r.isText());
         return r.asText();
     }
@@ -49,12 +45,12 @@ public:
     std::vector<std::string> iterate(std::function<void(const std::string&)> inEvent = {}) {
         std::vector<std::string> seen;
         host.onRaise = [&](int32_t id) {
-            if (id != kOnMapProperty) return;
+            if (id != condition::kOnMapProperty) return;
             const std::string name = iterProp();
             seen.push_back(name);
             if (inEvent) inEvent(name);
         };
-        host.action(kIterate);
+        host.action(action::kIterateMapProperties);
         host.onRaise = nullptr;
         EXPECT_EQ(iterProp(), "") << "no name outside the iteration";
         return seen;
@@ -140,24 +136,24 @@ TEST_F(Properties, EachKindReadsAsEveryKind) {
 TEST_F(Properties, StoredTextIsHandedOutItselfAndNumbersThroughTheHostBuffer) {
     setText(u"t", u"hello");
     setInt(u"n", 12345);
-    const int32_t first = host.expression(kStrProp, {S("t")}).raw;
-    EXPECT_EQ(host.expression(kStrProp, {S("t")}).raw, first) << "the property's own text";
-    const int32_t a = host.expression(kStrProp, {S("n")}).raw;
-    const int32_t b = host.expression(kStrProp, {S("n")}).raw;
+    const int32_t first = host.expression(expression::kMapStrProp, {S("t")}).raw;
+    EXPECT_EQ(host.expression(expression::kMapStrProp, {S("t")}).raw, first) << "the property's own text";
+    const int32_t a = host.expression(expression::kMapStrProp, {S("n")}).raw;
+    const int32_t b = host.expression(expression::kMapStrProp, {S("n")}).raw;
     EXPECT_NE(a, b) << "each formatted number gets its own host buffer";
     EXPECT_STREQ(reinterpret_cast<const char*>(a), "12345");
 }
 
 TEST_F(Properties, MissingNamesReadAsNeutralValuesAndDeleteChangesNothing) {
     setInt(u"here", 1);
-    host.action(kDelete, {T(u"gone")});
-    host.action(kDelete, {T(u"her")});
+    host.action(action::kDeleteMapProperty, {T(u"gone")});
+    host.action(action::kDeleteMapProperty, {T(u"her")});
     EXPECT_EQ(iterate(), std::vector<std::string>{"here"});
     EXPECT_EQ(intProp("gone"), 0);
     EXPECT_EQ(floatProp("gone"), 0.0f);
     EXPECT_EQ(strProp("gone"), "");
     EXPECT_EQ(intProp("Here"), 0) << "names differ by case";
-    host.action(kDelete, {T(u"here")});
+    host.action(action::kDeleteMapProperty, {T(u"here")});
     EXPECT_EQ(intProp("here"), 0);
     EXPECT_TRUE(iterate().empty());
 }
@@ -167,15 +163,15 @@ TEST_F(Properties, IterationVisitsNamesInByteOrder) {
         setInt(name, 1);
     const std::vector<std::string> expected = {"A", "B", "Hp", "a", "ab", "abc", "b", "hp", "\xE9"};
     EXPECT_EQ(iterate(), expected);
-    EXPECT_EQ(host.raised, std::vector<int32_t>(expected.size(), kOnMapProperty));
-    EXPECT_EQ(host.condition(kOnMapProperty), 1);
+    EXPECT_EQ(host.raised, std::vector<int32_t>(expected.size(), condition::kOnMapProperty));
+    EXPECT_EQ(host.condition(condition::kOnMapProperty), 1);
 }
 
 TEST_F(Properties, IteratingAnEmptyOrClearedMapRaisesNothing) {
     EXPECT_TRUE(iterate().empty());
     setInt(u"a", 1);
     setText(u"b", u"x");
-    host.action(kDeleteAll);
+    host.action(action::kDeleteAllMapProperties);
     EXPECT_TRUE(iterate().empty());
     EXPECT_TRUE(host.raised.empty());
     EXPECT_EQ(strProp("b"), "");
@@ -190,10 +186,10 @@ TEST_F(Properties, NestedIterationRunsToItsEndBeforeTheOuterGoesOn) {
         log.push_back(iterProp());
         if (nested) return;
         nested = true;
-        host.action(kIterate);
+        host.action(action::kIterateMapProperties);
         log.push_back("after inner:" + iterProp());
     };
-    host.action(kIterate);
+    host.action(action::kIterateMapProperties);
     const std::vector<std::string> expected = {"x", "x", "y", "after inner:", "y"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(host.record().iteratedPropertyName, nullptr);
@@ -209,18 +205,18 @@ TEST_F(Properties, EventsMayChangeTheMapWhileItIsIterated) {
     const std::vector<Case> cases = {
         {"delete the current name",
          [](Properties& t, const std::string& name) {
-             t.host.action(kDelete, {T(std::u16string(name.begin(), name.end()))});
+             t.host.action(action::kDeleteMapProperty, {T(std::u16string(name.begin(), name.end()))});
              EXPECT_EQ(t.iterProp(), name) << "still names the event's property";
          },
          {"a", "b", "c"}, {}},
         {"delete the next name",
          [](Properties& t, const std::string& name) {
-             if (name == "a") t.host.action(kDelete, {T(u"b")});
+             if (name == "a") t.host.action(action::kDeleteMapProperty, {T(u"b")});
          },
          {"a", "c"}, {"a", "c"}},
         {"clear everything",
          [](Properties& t, const std::string&) {
-             t.host.action(kDeleteAll);
+             t.host.action(action::kDeleteAllMapProperties);
              EXPECT_EQ(t.iterProp(), "a");
          },
          {"a"}, {}},
@@ -234,13 +230,13 @@ TEST_F(Properties, EventsMayChangeTheMapWhileItIsIterated) {
         {"delete and set the current name again",
          [](Properties& t, const std::string& name) {
              const std::u16string n(name.begin(), name.end());
-             t.host.action(kDelete, {T(n)});
+             t.host.action(action::kDeleteMapProperty, {T(n)});
              t.setInt(n, 9);
          },
          {"a", "b", "c"}, {"a", "b", "c"}},
     };
     for (const Case& c : cases) {
-        host.action(kDeleteAll);
+        host.action(action::kDeleteAllMapProperties);
         for (const char16_t* name : {u"a", u"b", u"c"}) setInt(name, 1);
         EXPECT_EQ(iterate([&](const std::string& name) { c.inEvent(*this, name); }), c.visited)
             << c.what;
@@ -254,21 +250,21 @@ TEST_F(Properties, LoadingAMapInsideTheEventReplacesTheRestOfTheIteration) {
         ("kesp_properties_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".map");
     const std::string name = file.string();
     const std::u16string fileName(name.begin(), name.end());
-    host.action(kSetBlockOptions, {I(1)});  // properties only
+    host.action(action::kSetBlockOptions, {I(1)});  // properties only
     setInt(u"m1", 1);
     setText(u"m2", u"two");
-    host.action(kSaveMap, {T(fileName)});
-    ASSERT_EQ(host.raised, std::vector<int32_t>{kFileSaved});
+    host.action(action::kSaveMap, {T(fileName)});
+    ASSERT_EQ(host.raised, std::vector<int32_t>{condition::kFileSaved});
 
-    host.action(kDeleteAll);
+    host.action(action::kDeleteAllMapProperties);
     for (const char16_t* n : {u"a", u"b", u"c"}) setInt(n, 1);
     const std::vector<std::string> visited = iterate([&](const std::string& current) {
-        host.action(kLoadMap, {T(fileName)});
+        host.action(action::kLoadMap, {T(fileName)});
         EXPECT_EQ(iterProp(), current);
     });
     std::filesystem::remove(file);
     EXPECT_EQ(visited, std::vector<std::string>{"a"});
-    EXPECT_EQ(host.raised, (std::vector<int32_t>{kFileSaved, kOnMapProperty, kFileLoaded}));
+    EXPECT_EQ(host.raised, (std::vector<int32_t>{condition::kFileSaved, condition::kOnMapProperty, condition::kFileLoaded}));
     EXPECT_EQ(iterate(), (std::vector<std::string>{"m1", "m2"}));
     EXPECT_EQ(strProp("m2"), "two");
 }

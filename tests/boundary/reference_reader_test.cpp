@@ -54,54 +54,54 @@ std::vector<ReadLayer> readLayers(const void* map) {
 TEST_F(MapTest, AReaderByBytePositionAgreesWithTheExpressions) {
     addLayer(5, 4);
     setTile(4, 3, 9, 2);
-    host.action(act::kSetOffset, {I(-12), I(30)});
-    host.action(act::kAddMediumSub);
-    host.action(act::kSetSubValue, {I(0), I(2), I(1), I(4660)});
-    host.action(act::kInsertLayer, {I(0), I(3), I(3)});
-    host.action(act::kSetWrapping, {I(1), I(0)});
-    host.action(act::kSetTileset, {I(2)});
-    host.action(act::kAddLargeSub);
-    host.action(act::kAddSubSize, {I(200)});
-    host.action(act::kFillSub, {I(0), I(-5)});
+    host.action(action::kSetLayerOffset, {I(-12), I(30)});
+    host.action(action::kAddMediumSubLayer);
+    host.action(action::kSetSubLayerValue, {I(0), I(2), I(1), I(4660)});
+    host.action(action::kInsertLayer, {I(0), I(3), I(3)});
+    host.action(action::kSetLayerWrapping, {I(1), I(0)});
+    host.action(action::kSetLayerTileset, {I(2)});
+    host.action(action::kAddLargeSubLayer);
+    host.action(action::kAddSubLayerWithSize, {I(200)});
+    host.action(action::kFillSubLayer, {I(0), I(-5)});
     addLayer(2, 2);
-    host.action(act::kFillLayer, {I(1), I(3)});
-    host.action(act::kDeleteLayer, {I(0)});
-    host.action(act::kSetCurrentLayer, {I(0)});
-    host.action(act::kResizeLayer, {I(6), I(5)});
-    host.action(act::kSetScroll, {F(0.25f), F(1)});
-    host.action(act::kSetCollisionTileset, {I(4)});
-    host.action(act::kSetTileSize, {I(24), I(24)});
+    host.action(action::kFillLayer, {I(1), I(3)});
+    host.action(action::kDeleteLayer, {I(0)});
+    host.action(action::kSetCurrentLayer, {I(0)});
+    host.action(action::kResizeLayer, {I(6), I(5)});
+    host.action(action::kSetLayerScrollSpeed, {F(0.25f), F(1)});
+    host.action(action::kSetLayerCollisionTileset, {I(4)});
+    host.action(action::kSetLayerTileSize, {I(24), I(24)});
 
     const std::vector<ReadLayer> layers = readLayers(host.map());
-    ASSERT_EQ(static_cast<int32_t>(layers.size()), value(expr::kLayerCount));
+    ASSERT_EQ(static_cast<int32_t>(layers.size()), value(expression::kLayerCount));
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(readAt<const uint8_t*>(host.map(), 404), layers[0].record) << "the current layer at 404";
     for (int32_t i = 0; i < 2; ++i) {
         const ReadLayer& l = layers[i];
-        EXPECT_EQ(static_cast<int32_t>(l.width), value(expr::kLayerWidth, {I(i)}));
-        EXPECT_EQ(static_cast<int32_t>(l.height), value(expr::kLayerHeight, {I(i)}));
-        EXPECT_EQ(l.offsetX, value(expr::kOffsetX, {I(i)}));
-        EXPECT_EQ(l.offsetY, value(expr::kOffsetY, {I(i)}));
-        EXPECT_EQ(l.scrollX, floatValue(expr::kScrollX, {I(i)}));
-        EXPECT_EQ(l.wrapX, value(expr::kWrapX, {I(i)}));
-        EXPECT_EQ(l.tilesetIndex, value(expr::kLayerTileset, {I(i)}));
-        EXPECT_EQ(l.collisionTilesetIndex, value(expr::kLayerCollTileset, {I(i)}));
-        EXPECT_EQ(l.tileWidth, value(expr::kTileWidth, {I(i)}));
+        EXPECT_EQ(static_cast<int32_t>(l.width), value(expression::kLayerWidth, {I(i)}));
+        EXPECT_EQ(static_cast<int32_t>(l.height), value(expression::kLayerHeight, {I(i)}));
+        EXPECT_EQ(l.offsetX, value(expression::kLayerOffsetX, {I(i)}));
+        EXPECT_EQ(l.offsetY, value(expression::kLayerOffsetY, {I(i)}));
+        EXPECT_EQ(l.scrollX, floatValue(expression::kLayerScrollX, {I(i)}));
+        EXPECT_EQ(l.wrapX, value(expression::kLayerWrapX, {I(i)}));
+        EXPECT_EQ(l.tilesetIndex, value(expression::kLayerTileset, {I(i)}));
+        EXPECT_EQ(l.collisionTilesetIndex, value(expression::kLayerCollTileset, {I(i)}));
+        EXPECT_EQ(l.tileWidth, value(expression::kLayerTileWidth, {I(i)}));
         for (uint32_t y = 0; y < l.height; ++y)
             for (uint32_t x = 0; x < l.width; ++x) {
                 const size_t at = (x + y * l.width) * 2;
                 EXPECT_EQ(l.tiles[at] + 256 * l.tiles[at + 1], tileId(i, x, y)) << i << ": " << x << "," << y;
             }
-        ASSERT_EQ(static_cast<int32_t>(l.subLayers.size()), value(expr::kSubCount, {I(i)}));
+        ASSERT_EQ(static_cast<int32_t>(l.subLayers.size()), value(expression::kSubLayerCount, {I(i)}));
         for (int32_t s = 0; s < static_cast<int32_t>(l.subLayers.size()); ++s) {
             const ReadSubLayer& sub = l.subLayers[s];
             EXPECT_EQ(sub.width, l.width);
             EXPECT_EQ(sub.height, l.height);
-            EXPECT_EQ(sub.cellSize, value(expr::kSubCellSize, {I(i), I(s)}));
+            EXPECT_EQ(sub.cellSize, value(expression::kSubLayerCellSize, {I(i), I(s)}));
             for (uint32_t y = 0; y < sub.height; ++y)
                 for (uint32_t x = 0; x < sub.width; ++x) {
                     const uint8_t* cell = sub.cells + ((x + y * sub.width) << sub.slotShift);
-                    EXPECT_EQ(cell[0], value(expr::kSubByte, {I(i), I(s), I(x), I(y)}));
+                    EXPECT_EQ(cell[0], value(expression::kSubLayerByteVal, {I(i), I(s), I(x), I(y)}));
                 }
         }
     }

@@ -2,14 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/sim_host.h"
 
 namespace kesp::test {
 namespace {
 
-enum Action { kCopyToSurface = 16, kPasteFromSurface = 17, kAddLayer = 29,
-              kSetCurrentLayer = 8 };
 constexpr uint32_t kUntouched = 0xABCDEF;
 constexpr int32_t kLayerWidth = 10, kLayerHeight = 6;
 
@@ -18,7 +17,7 @@ protected:
     void SetUp() override {
         kespSubstituteReset();
         ASSERT_EQ(host.create(), 0);
-        host.action(kAddLayer, {I(kLayerWidth), I(kLayerHeight)});
+        host.action(action::kAddLayer, {I(kLayerWidth), I(kLayerHeight)});
         ASSERT_NE(host.record().currentLayer, nullptr);
         ASSERT_NE(host.record().currentLayer->tiles, nullptr);
     }
@@ -54,13 +53,13 @@ TEST_F(TileTransfer, OneTileBecomesOnePixelAndBack) {
     setCursor(2, 3, 1, 1);
     resetFlags(surfaces);
 
-    host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(pixelOf(image, 0, 0), 0x000705u);
     EXPECT_EQ(pixelOf(image, 1, 0), kUntouched);
     EXPECT_EQ(host.record().redraw, 0) << "the map did not change";
 
     kespSurfaceSetPixel(image, 0, 0, 0xFF0302);
-    host.action(kPasteFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(tile(2, 3).column, 2);
     EXPECT_EQ(tile(2, 3).row, 3);
     EXPECT_EQ(host.record().redraw, 1);
@@ -71,10 +70,10 @@ TEST_F(TileTransfer, EmptyTileTravelsAsYellow) {
     Surface* image = surfaces.addImage(1, 1, 0, kUntouched);
     tile(0, 0) = kEmptyTile;
     setCursor(0, 0, 1, 1);
-    host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(pixelOf(image, 0, 0), 0x00FFFFu);
     tile(0, 0) = {1, 1};
-    host.action(kPasteFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(tile(0, 0).column, 0xFF);
     EXPECT_EQ(tile(0, 0).row, 0xFF);
 }
@@ -108,7 +107,7 @@ TEST_F(TileTransfer, CopyWritesTheClippedAreaFromTheImageCorner) {
         for (int32_t j = 0; j < 8; ++j)
             for (int32_t i = 0; i < 12; ++i) kespSurfaceSetPixel(image, i, j, kUntouched);
         setCursor(c.x, c.y, c.width, c.height);
-        host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
+        host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(0)});
         for (int32_t j = 0; j < 8; ++j)
             for (int32_t i = 0; i < 12; ++i) {
                 const bool inArea = i < c.columns && j < c.rows;
@@ -130,7 +129,7 @@ TEST_F(TileTransfer, PasteFillsTheClippedAreaAndAlwaysFlagsARedraw) {
             for (int32_t x = 0; x < kLayerWidth; ++x) tile(x, y) = kEmptyTile;
         setCursor(c.x, c.y, c.width, c.height);
         host.handle();
-        host.action(kPasteFromSurface, {P(surfaces.record()), I(0)});
+        host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(0)});
         EXPECT_EQ(host.record().redraw, 1) << c.what;
         for (int32_t y = 0; y < kLayerHeight; ++y)
             for (int32_t x = 0; x < kLayerWidth; ++x) {
@@ -147,13 +146,13 @@ TEST_F(TileTransfer, ImageSmallerThanTheAreaGivesZeroTilesBeyondIt) {
     Surface* image = surfaces.addImage(2, 1, 0, 0x000403);
     fillWithCoordinates();
     setCursor(0, 0, 3, 2);
-    host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(pixelOf(image, 0, 0), 0x000000u);
     EXPECT_EQ(pixelOf(image, 1, 0), 0x000001u);
     EXPECT_EQ(kespSurfaceWidth(image), 2) << "the image is never resized";
 
     kespSurfaceSetPixel(image, 0, 0, 0x000403);
-    host.action(kPasteFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(0)});
     const std::vector<std::pair<int, int>> expected = {{3, 4}, {1, 0}, {0, 0},
                                                        {0, 0}, {0, 0}, {0, 0}};
     for (int32_t y = 0; y < 2; ++y)
@@ -171,13 +170,13 @@ TEST_F(TileTransfer, DisplayUpdateOnlyForTheSurfaceObjectsCurrentImage) {
     setCursor(0, 0, 1, 1);
     surfaces.currentImage() = 1;
     resetFlags(surfaces);
-    host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(surfaces.displayUpdate(), 0);
-    host.action(kCopyToSurface, {P(surfaces.record()), I(1)});
+    host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(1)});
     EXPECT_EQ(surfaces.displayUpdate(), 1);
     EXPECT_EQ(host.record().redraw, 0);
     resetFlags(surfaces);
-    host.action(kPasteFromSurface, {P(surfaces.record()), I(1)});
+    host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(1)});
     EXPECT_EQ(surfaces.displayUpdate(), 0) << "reading changes no image";
 }
 
@@ -204,10 +203,10 @@ TEST_F(TileTransfer, TransfersThatCannotRunChangeNothing) {
     for (const Case& c : cases) {
         surfaces.identifier() = c.identifier;
         surfaces.imageRequests = 0;
-        host.action(kSetCurrentLayer, {I(c.layerless ? -1 : 0)});
+        host.action(action::kSetCurrentLayer, {I(c.layerless ? -1 : 0)});
         resetFlags(surfaces);
-        host.action(kCopyToSurface, {P(surfaces.record()), I(c.index)});
-        host.action(kPasteFromSurface, {P(surfaces.record()), I(c.index)});
+        host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(c.index)});
+        host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(c.index)});
         EXPECT_EQ(host.record().redraw, 0) << c.what;
         EXPECT_EQ(surfaces.displayUpdate(), 0) << c.what;
         EXPECT_EQ(pixelOf(image, 2, 2), kUntouched) << c.what;
@@ -221,10 +220,10 @@ TEST_F(TileTransfer, TransfersThatCannotRunChangeNothing) {
 TEST_F(TileTransfer, LayerWithoutCellsTransfersNothing) {
     FakeSurfaceObject surfaces(host);
     Surface* image = surfaces.addImage(2, 2, 0, kUntouched);
-    host.action(kAddLayer, {I(0), I(4)});
+    host.action(action::kAddLayer, {I(0), I(4)});
     resetFlags(surfaces);
-    host.action(kPasteFromSurface, {P(surfaces.record()), I(0)});
-    host.action(kCopyToSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kPasteLayerTilesFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kCopyLayerTilesToSurface, {P(surfaces.record()), I(0)});
     EXPECT_EQ(host.record().redraw, 0);
     EXPECT_EQ(pixelOf(image, 0, 0), kUntouched);
 }

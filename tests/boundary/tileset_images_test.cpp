@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/bmp_writer.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/png_writer.h"
@@ -13,9 +14,6 @@
 namespace kesp::test {
 namespace {
 
-enum Action { kAssignPath = 3, kImageFromFile = 4, kAddTileset = 12, kImageFromSurface = 14,
-              kSetColour = 27 };
-enum Expression { kWidth = 0, kHeight = 1, kAbsPath = 18 };
 
 std::u16string widened(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
@@ -24,7 +22,7 @@ protected:
     void SetUp() override {
         kespSubstituteReset();
         ASSERT_EQ(host.create(), 0);
-        host.action(kAddTileset);
+        host.action(action::kAddTileset);
         folder = std::filesystem::temp_directory_path() /
                  ("kesp_images_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(folder);
@@ -42,21 +40,21 @@ TEST_F(TilesetImages, PngFileBecomesTheImageKeepingTheTilesetColour) {
                                           0x123456, 0xFFFFFF, 0x000000};
     const std::string png = file("tiles.png");
     ASSERT_TRUE(writePng(png, 3, 2, pixels));
-    host.action(kSetColour, {I(0x00FF00)});
+    host.action(action::kSetTilesetTransparentColor, {I(0x00FF00)});
     host.handle();
     const int32_t inputFilesBefore = kespSubstituteLiveInputFiles();
 
-    host.action(kImageFromFile, {T(widened(png))});
+    host.action(action::kSetTilesetImageFromFile, {T(widened(png))});
 
-    EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 3);
-    EXPECT_EQ(host.expression(kHeight, {I(0)}).raw, 2);
+    EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(0)}).raw, 3);
+    EXPECT_EQ(host.expression(expression::kTilesetHeight, {I(0)}).raw, 2);
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 3; ++x)
             EXPECT_EQ(pixelOf(tileset().image, x, y), pixels[y * 3 + x]) << x << "," << y;
     EXPECT_EQ(tileset().transparentColor, 0x00FF00u);
     EXPECT_EQ(kespSurfaceTransparentColor(tileset().image), 0x00FF00u);
     EXPECT_EQ(std::string(tileset().path), png);
-    const ExpressionResult absPath = host.expression(kAbsPath, {I(0)});
+    const ExpressionResult absPath = host.expression(expression::kTilesetAbsPath, {I(0)});
     EXPECT_EQ(absPath.asText(), png);
     EXPECT_EQ(absPath.raw, reinterpret_cast<int32_t>(tileset().path)) << "the record's own text";
     EXPECT_EQ(host.record().redraw, 1);
@@ -69,9 +67,9 @@ TEST_F(TilesetImages, BmpFileBecomesTheImageToo) {
     const std::vector<uint32_t> pixels = {0x0000FF, 0x00FF00, 0xFF0000, 0x010203, 0x405060, 0x708090};
     const std::string bmp = file("tiles.bmp");
     ASSERT_TRUE(writeBmp(bmp, 3, 2, pixels));
-    host.action(kImageFromFile, {T(widened(bmp))});
-    ASSERT_EQ(host.expression(kWidth, {I(0)}).raw, 3);
-    ASSERT_EQ(host.expression(kHeight, {I(0)}).raw, 2);
+    host.action(action::kSetTilesetImageFromFile, {T(widened(bmp))});
+    ASSERT_EQ(host.expression(expression::kTilesetWidth, {I(0)}).raw, 3);
+    ASSERT_EQ(host.expression(expression::kTilesetHeight, {I(0)}).raw, 2);
     for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < 3; ++x)
             EXPECT_EQ(pixelOf(tileset().image, x, y), pixels[y * 3 + x]) << x << "," << y;
@@ -81,8 +79,8 @@ TEST_F(TilesetImages, BmpFileBecomesTheImageToo) {
 TEST_F(TilesetImages, FileThatIsNotAnImageOrIsMissingChangesNothing) {
     FakeSurfaceObject surfaces(host);
     surfaces.addImage(5, 4, 0x0000FF, 0xABCDEF);
-    host.action(kImageFromSurface, {P(surfaces.record()), I(0)});
-    host.action(kAssignPath, {T(u"kept")});
+    host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kAssignTilesetPath, {T(u"kept")});
     Surface* image = tileset().image;
     const std::string text = file("notes.png");
     std::ofstream(text) << "not an image";
@@ -90,10 +88,10 @@ TEST_F(TilesetImages, FileThatIsNotAnImageOrIsMissingChangesNothing) {
 
     for (const std::string& path : {text, file("missing.png")}) {
         host.handle();
-        host.action(kImageFromFile, {T(widened(path))});
+        host.action(action::kSetTilesetImageFromFile, {T(widened(path))});
         EXPECT_EQ(tileset().image, image) << path;
         EXPECT_EQ(pixelOf(image, 4, 3), 0xABCDEFu) << path;
-        EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 5) << path;
+        EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(0)}).raw, 5) << path;
         EXPECT_STREQ(tileset().path, "kept") << path;
         EXPECT_EQ(host.record().redraw, 0) << path;
     }
@@ -104,16 +102,16 @@ TEST_F(TilesetImages, SurfaceImageReplacesPathAndColourInTheSameSurfaceObject) {
     FakeSurfaceObject surfaces(host);
     surfaces.addImage(2, 3, 0x0000FF, 0x010203);
     surfaces.addImage(6, 1, 0x00FFFF, 0x040506);
-    host.action(kImageFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(0)});
     Surface* image = tileset().image;
-    host.action(kAssignPath, {T(u"old.png")});
+    host.action(action::kAssignTilesetPath, {T(u"old.png")});
     auto* derived = new Surface;
     kespSurfaceConstruct(derived);
     tileset().derivedImage = derived;  // as a viewport may leave one
     host.handle();
     const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
 
-    host.action(kImageFromSurface, {P(surfaces.record()), I(1)});
+    host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(1)});
 
     EXPECT_EQ(tileset().image, image);
     EXPECT_EQ(tileset().derivedImage, nullptr);
@@ -121,8 +119,8 @@ TEST_F(TilesetImages, SurfaceImageReplacesPathAndColourInTheSameSurfaceObject) {
     EXPECT_STREQ(tileset().path, "");
     EXPECT_EQ(tileset().transparentColor, 0x00FFFFu);
     EXPECT_EQ(kespSurfaceTransparentColor(image), 0x00FFFFu);
-    EXPECT_EQ(host.expression(kWidth, {I(0)}).raw, 6);
-    EXPECT_EQ(host.expression(kHeight, {I(0)}).raw, 1);
+    EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(0)}).raw, 6);
+    EXPECT_EQ(host.expression(expression::kTilesetHeight, {I(0)}).raw, 1);
     EXPECT_EQ(pixelOf(image, 5, 0), 0x040506u);
     EXPECT_EQ(host.record().redraw, 1);
     // The source is only read.
@@ -136,7 +134,7 @@ TEST_F(TilesetImages, FileImageAlsoDiscardsTheDerivedImage) {
     auto* derived = new Surface;
     kespSurfaceConstruct(derived);
     tileset().derivedImage = derived;
-    host.action(kImageFromFile, {T(widened(png))});
+    host.action(action::kSetTilesetImageFromFile, {T(widened(png))});
     EXPECT_EQ(tileset().derivedImage, nullptr);
     EXPECT_EQ(pixelOf(tileset().image, 0, 0), 0x0A0B0Cu);
 }
@@ -157,12 +155,12 @@ TEST_F(TilesetImages, SurfaceImagesThatCannotBeTakenChangeNothing) {
     surfaces.addImage(2, 2, 0x0000FF);
     surfaces.addMissingImage();
     surfaces.addEmptyImage();
-    host.action(kAssignPath, {T(u"kept")});
+    host.action(action::kAssignTilesetPath, {T(u"kept")});
     for (const Case& c : cases) {
         surfaces.identifier() = c.identifier;
         surfaces.imageRequests = 0;
         host.handle();
-        host.action(kImageFromSurface, {P(surfaces.record()), I(c.index)});
+        host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(c.index)});
         EXPECT_EQ(tileset().image, nullptr) << c.what;
         EXPECT_STREQ(tileset().path, "kept") << c.what;
         EXPECT_EQ(tileset().transparentColor, 0xFF00FFu) << c.what;
@@ -176,9 +174,9 @@ TEST_F(TilesetImages, NothingHappensWithoutACurrentTileset) {
     surfaces.addImage(2, 2, 0x0000FF);
     const std::string png = file("two.png");
     ASSERT_TRUE(writePng(png, 2, 2, {1, 2, 3, 4}));
-    host.action(30, {I(-1)});
-    host.action(kImageFromSurface, {P(surfaces.record()), I(0)});
-    host.action(kImageFromFile, {T(widened(png))});
+    host.action(action::kSetCurrentTileset, {I(-1)});
+    host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kSetTilesetImageFromFile, {T(widened(png))});
     EXPECT_EQ(tileset().image, nullptr);
     EXPECT_EQ(host.record().redraw, 0);
     EXPECT_EQ(surfaces.imageRequests, 0);

@@ -1,14 +1,13 @@
 // Turning every image of a Surface object into a new tileset.
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/sim_host.h"
 
 namespace kesp::test {
 namespace {
 
-enum Action { kAssignPath = 3, kAddTileset = 12, kAddTilesetsFromSurface = 25,
-              kSetCurrentTileset = 30 };
 
 class TilesetsFromSurface : public ::testing::Test {
 protected:
@@ -24,23 +23,23 @@ TEST_F(TilesetsFromSurface, EveryImageBecomesATilesetAndTheCurrentOneStays) {
     surfaces.addImage(2, 3, 0x0000FF, 0x000001);
     surfaces.addImage(4, 5, 0x00FF00, 0x000002);
     surfaces.addImage(6, 7, 0xFF0000, 0x000003);
-    host.action(kAddTileset);
-    host.action(kAddTileset);
-    host.action(kSetCurrentTileset, {I(0)});
-    host.action(kAssignPath, {T(u"mine")});
+    host.action(action::kAddTileset);
+    host.action(action::kAddTileset);
+    host.action(action::kSetCurrentTileset, {I(0)});
+    host.action(action::kAssignTilesetPath, {T(u"mine")});
     host.handle();
 
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
+    host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
 
-    ASSERT_EQ(host.expression(16).raw, 5);
-    EXPECT_EQ(host.expression(35).raw, 0);
+    ASSERT_EQ(host.expression(expression::kTilesetCount).raw, 5);
+    EXPECT_EQ(host.expression(expression::kCurrentTileset).raw, 0);
     EXPECT_STREQ(host.record().currentTileset->path, "mine");
     EXPECT_EQ(host.record().redraw, 1);
     const uint32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
     for (int32_t k = 0; k < 3; ++k) {
         const Tileset& t = host.record().tilesets->first[2 + k];
-        EXPECT_EQ(host.expression(0, {I(2 + k)}).raw, 2 + 2 * k);
-        EXPECT_EQ(host.expression(1, {I(2 + k)}).raw, 3 + 2 * k);
+        EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(2 + k)}).raw, 2 + 2 * k);
+        EXPECT_EQ(host.expression(expression::kTilesetHeight, {I(2 + k)}).raw, 3 + 2 * k);
         EXPECT_EQ(pixelOf(t.image, 1, 2), static_cast<uint32_t>(k + 1));
         EXPECT_EQ(t.transparentColor, colours[k]);
         EXPECT_STREQ(t.path, "");
@@ -52,9 +51,9 @@ TEST_F(TilesetsFromSurface, AddingTilesetsFromSurfaceKeepsNoCurrentAndSkipsBadIm
     FakeSurfaceObject surfaces(host);
     surfaces.addImage(2, 2, 0);
     surfaces.addMissingImage();
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
-    EXPECT_EQ(host.expression(16).raw, 2);
-    EXPECT_EQ(host.expression(35).raw, -1);
+    host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
+    EXPECT_EQ(host.expression(expression::kTilesetCount).raw, 2);
+    EXPECT_EQ(host.expression(expression::kCurrentTileset).raw, -1);
     EXPECT_EQ(host.record().tilesets->first[1].image, nullptr);
     EXPECT_EQ(host.record().tilesets->first[1].transparentColor, 0xFF00FFu);
 }
@@ -63,12 +62,12 @@ TEST_F(TilesetsFromSurface, AddingTilesetsNeedsASurfaceObjectAndFlagsEvenWithout
     FakeSurfaceObject surfaces(host);
     surfaces.identifier() = 0;
     host.handle();
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
+    host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
     EXPECT_EQ(host.record().redraw, 0);
     surfaces.identifier() = FakeSurfaceObject::kIdentifier;
-    host.action(kAddTilesetsFromSurface, {P(surfaces.record())});
+    host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
     EXPECT_EQ(host.record().redraw, 1);
-    EXPECT_EQ(host.expression(16).raw, 0);
+    EXPECT_EQ(host.expression(expression::kTilesetCount).raw, 0);
 }
 
 }  // namespace

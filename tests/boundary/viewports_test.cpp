@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #include "frame/viewport_list.h"
 #include "model/layer.h"
 #include "tests/host/sim_host.h"
@@ -10,7 +11,6 @@
 namespace kesp::test {
 namespace {
 
-constexpr int kAttach = 11, kDetach = 31;
 constexpr size_t kDisplayChanged = 252, kMapObject = 680;
 
 std::vector<void*> attached(SimHost& host) {
@@ -29,7 +29,7 @@ TEST_F(Viewports, AttachPointsTheViewportHereAndAsksForRedisplay) {
     auto v = host.makeForeignRecord();
     v->at<void*>(kMapObject) = v.get();  // something stale
     v->at<int32_t>(kDisplayChanged) = 0;
-    host.action(kAttach, {P(v.get())});
+    host.action(action::kAttachViewport, {P(v.get())});
     EXPECT_EQ(v->at<void*>(kMapObject), host.map());
     EXPECT_EQ(v->at<int32_t>(kDisplayChanged), 1);
     EXPECT_EQ(attached(host), std::vector<void*>{v.get()});
@@ -40,9 +40,9 @@ TEST_F(Viewports, NeitherActionTouchesTheRedrawFlag) {
     auto v = host.makeForeignRecord();
     for (uint8_t redraw : {0, 1}) {
         host.record().redraw = redraw;
-        host.action(kAttach, {P(v.get())});
+        host.action(action::kAttachViewport, {P(v.get())});
         EXPECT_EQ(host.record().redraw, redraw);
-        host.action(kDetach, {P(v.get())});
+        host.action(action::kDetachViewport, {P(v.get())});
         EXPECT_EQ(host.record().redraw, redraw);
     }
 }
@@ -52,9 +52,9 @@ TEST_F(Viewports, DetachRemovesEveryRepeatAndKeepsTheOthersInOrder) {
     auto b = host.makeForeignRecord();
     auto c = host.makeForeignRecord();
     for (void* v : {(void*)a.get(), (void*)b.get(), (void*)a.get(), (void*)c.get(), (void*)a.get()})
-        host.action(kAttach, {P(v)});
+        host.action(action::kAttachViewport, {P(v)});
     EXPECT_EQ(attached(host), (std::vector<void*>{a.get(), b.get(), a.get(), c.get(), a.get()}));
-    host.action(kDetach, {P(a.get())});
+    host.action(action::kDetachViewport, {P(a.get())});
     EXPECT_EQ(attached(host), (std::vector<void*>{b.get(), c.get()}));
     EXPECT_EQ(a->at<void*>(kMapObject), nullptr);
     EXPECT_EQ(b->at<void*>(kMapObject), host.map());
@@ -64,9 +64,9 @@ TEST_F(Viewports, DetachRemovesEveryRepeatAndKeepsTheOthersInOrder) {
 TEST_F(Viewports, DetachingANeverAttachedViewportStillClearsAndRedisplaysIt) {
     auto kept = host.makeForeignRecord();
     auto stranger = host.makeForeignRecord();
-    host.action(kAttach, {P(kept.get())});
+    host.action(action::kAttachViewport, {P(kept.get())});
     stranger->at<void*>(kMapObject) = host.map();
-    host.action(kDetach, {P(stranger.get())});
+    host.action(action::kDetachViewport, {P(stranger.get())});
     EXPECT_EQ(stranger->at<void*>(kMapObject), nullptr);
     EXPECT_EQ(host.redisplayed, std::vector<void*>{stranger.get()});
     EXPECT_EQ(attached(host), std::vector<void*>{kept.get()});
@@ -76,28 +76,28 @@ TEST_F(Viewports, AViewportOfAnotherMapObjectIsRepointedAndStaysInItsList) {
     SimHost other;
     ASSERT_EQ(other.create(), 0);
     auto v = other.makeForeignRecord();  // its run header reaches the other host
-    other.action(kAttach, {P(v.get())});
-    host.action(kAttach, {P(v.get())});
+    other.action(action::kAttachViewport, {P(v.get())});
+    host.action(action::kAttachViewport, {P(v.get())});
     EXPECT_EQ(v->at<void*>(kMapObject), host.map());
     EXPECT_EQ(attached(other), std::vector<void*>{v.get()});
     EXPECT_EQ(attached(host), std::vector<void*>{v.get()});
 
     // Detaching from the other map object clears the pointer, whichever map it showed, and
     // redisplays through the viewport's own run header.
-    other.action(kDetach, {P(v.get())});
+    other.action(action::kDetachViewport, {P(v.get())});
     EXPECT_EQ(v->at<void*>(kMapObject), nullptr);
     EXPECT_TRUE(attached(other).empty());
     EXPECT_EQ(attached(host), std::vector<void*>{v.get()});
-    host.action(kDetach, {P(v.get())});
+    host.action(action::kDetachViewport, {P(v.get())});
     EXPECT_EQ(other.redisplayed, (std::vector<void*>{v.get(), v.get()}));
     EXPECT_TRUE(host.redisplayed.empty());
 }
 
 TEST_F(Viewports, NoObjectMeansNothingIsWrittenOrCalled) {
     auto v = host.makeForeignRecord();
-    host.action(kAttach, {P(v.get())});
-    host.action(kAttach, {P(nullptr)});
-    host.action(kDetach, {P(nullptr)});
+    host.action(action::kAttachViewport, {P(v.get())});
+    host.action(action::kAttachViewport, {P(nullptr)});
+    host.action(action::kDetachViewport, {P(nullptr)});
     EXPECT_EQ(attached(host), std::vector<void*>{v.get()});
     EXPECT_TRUE(host.redisplayed.empty());
 }
@@ -109,11 +109,10 @@ TEST_F(Viewports, LayerAccessorsGiveNullOutsideTheLayers) {
 }
 
 TEST_F(Viewports, AccessorsReachTheLayersAndSubLayersInPlace) {
-    constexpr int kAddLayer = 29, kSetCurrentLayer = 8, kAddSmallSubLayer = 48;
-    host.action(kAddLayer, {I(3), I(2)});
-    host.action(kAddLayer, {I(4), I(4)});
-    host.action(kSetCurrentLayer, {I(1)});
-    host.action(kAddSmallSubLayer);
+    host.action(action::kAddLayer, {I(3), I(2)});
+    host.action(action::kAddLayer, {I(4), I(4)});
+    host.action(action::kSetCurrentLayer, {I(1)});
+    host.action(action::kAddSmallSubLayer);
     MapObject& map = host.record();
     EXPECT_EQ(map.getLayerCount(&map), 2u);
     Layer* first = map.getLayer(&map, 0);

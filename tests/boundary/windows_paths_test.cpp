@@ -10,27 +10,16 @@
 #include <vector>
 
 #include "tests/boundary/model_fixture.h"
+#include "tests/boundary/windows_files.h"
 #include "tests/host/png_writer.h"
 
 namespace kesp::test {
 namespace {
 
-enum Action { kAssignPath = 3, kImageFromFile = 4, kAddTileset = 12, kLoadMap = 21, kSaveMap = 22,
-              kSetOrigin = 50, kSetUserPath = 51 };
-enum Expression { kImageWidth = 0, kAbsPath = 18 };
-constexpr int32_t kFileLoaded = 0, kFileSaved = 1;
 constexpr int kImageSide = 4;
 
-std::u16string utf16(const std::wstring& s) { return std::u16string(s.begin(), s.end()); }
 // The 8-bit text a UTF-16 path becomes, for names within U+00FF.
 std::string latin1(const std::wstring& s) { return std::string(s.begin(), s.end()); }
-
-std::string fileBytes(const std::wstring& name) {
-    std::ifstream in(std::filesystem::path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool exists(const std::wstring& name) { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // A scratch tree in the Windows temporary folder: game\tiles\grass.png, other\, and a
 // folder named outside ASCII. Paths are absolute, with a drive letter and backslashes.
@@ -78,15 +67,15 @@ TEST_F(WindowsPaths, TilesetImagesOpenThroughEveryPathForm) {
     for (const auto& c : cases) {
         SimHost host;
         ASSERT_EQ(host.create(), 0);
-        host.action(kAddTileset);
-        host.action(kImageFromFile, {T(utf16(c.path))});
-        EXPECT_EQ(host.expression(kImageWidth, {I(0)}).raw, kImageSide) << c.form;
+        host.action(action::kAddTileset);
+        host.action(action::kSetTilesetImageFromFile, {T(utf16(c.path))});
+        EXPECT_EQ(host.expression(expression::kTilesetWidth, {I(0)}).raw, kImageSide) << c.form;
     }
     SimHost host;
     ASSERT_EQ(host.create(), 0);
-    host.action(kAddTileset);
-    host.action(kImageFromFile, {T(utf16(root + L"caf\u00e9\\tuiles.png"))});
-    EXPECT_EQ(host.expression(kAbsPath, {I(0)}).asText(), latin1(root + L"caf\u00e9\\tuiles.png"));
+    host.action(action::kAddTileset);
+    host.action(action::kSetTilesetImageFromFile, {T(utf16(root + L"caf\u00e9\\tuiles.png"))});
+    EXPECT_EQ(host.expression(expression::kTilesetAbsPath, {I(0)}).asText(), latin1(root + L"caf\u00e9\\tuiles.png"));
 }
 
 TEST_F(WindowsPaths, MapSavedAndLoadedThroughWindowsNames) {
@@ -103,18 +92,18 @@ TEST_F(WindowsPaths, MapSavedAndLoadedThroughWindowsNames) {
     for (const auto& c : cases) {
         SimHost saver;
         ASSERT_EQ(saver.create(), 0);
-        saver.action(act::kAddLayer, {I(3), I(2)});
-        saver.action(act::kSetTile, {I(2), I(1), I(5), I(6)});
-        saver.action(kSaveMap, {T(utf16(c.saveAs))});
-        EXPECT_EQ(saver.raised, std::vector<int32_t>{kFileSaved}) << c.form;
+        saver.action(action::kAddLayer, {I(3), I(2)});
+        saver.action(action::kSetLayerTile, {I(2), I(1), I(5), I(6)});
+        saver.action(action::kSaveMap, {T(utf16(c.saveAs))});
+        EXPECT_EQ(saver.raised, std::vector<int32_t>{condition::kFileSaved}) << c.form;
         EXPECT_TRUE(exists(c.loadFrom)) << c.form;
 
         SimHost loader;
         ASSERT_EQ(loader.create(), 0);
-        loader.action(kLoadMap, {T(utf16(c.loadFrom))});
-        EXPECT_EQ(loader.raised, std::vector<int32_t>{kFileLoaded}) << c.form;
-        EXPECT_EQ(loader.expression(expr::kLayerWidth, {I(0)}).raw, 3) << c.form;
-        EXPECT_EQ(loader.expression(expr::kLayerTileId, {I(0), I(2), I(1)}).raw, 5 + 256 * 6) << c.form;
+        loader.action(action::kLoadMap, {T(utf16(c.loadFrom))});
+        EXPECT_EQ(loader.raised, std::vector<int32_t>{condition::kFileLoaded}) << c.form;
+        EXPECT_EQ(loader.expression(expression::kLayerWidth, {I(0)}).raw, 3) << c.form;
+        EXPECT_EQ(loader.expression(expression::kLayerTileId, {I(0), I(2), I(1)}).raw, 5 + 256 * 6) << c.form;
     }
 }
 
@@ -126,12 +115,12 @@ protected:
         SimHost saver;
         saver.appFolder = latin1(root + L"game\\");
         EXPECT_EQ(saver.create(), 0);
-        saver.action(kSetOrigin, {I(origin)});
-        saver.action(kSetUserPath, {T(utf16(root + L"game"))});
-        saver.action(kAddTileset);
-        saver.action(exists(tileset) ? kImageFromFile : kAssignPath, {T(utf16(tileset))});
-        saver.action(kSaveMap, {T(utf16(mapFile))});
-        EXPECT_EQ(saver.raised, std::vector<int32_t>{kFileSaved});
+        saver.action(action::kSetTilesetOrigin, {I(origin)});
+        saver.action(action::kSetTilesetUserPath, {T(utf16(root + L"game"))});
+        saver.action(action::kAddTileset);
+        saver.action(exists(tileset) ? action::kSetTilesetImageFromFile : action::kAssignTilesetPath, {T(utf16(tileset))});
+        saver.action(action::kSaveMap, {T(utf16(mapFile))});
+        EXPECT_EQ(saver.raised, std::vector<int32_t>{condition::kFileSaved});
         return fileBytes(mapFile);
     }
     // Loads the map file with the given origin: the tileset's path and image width.
@@ -139,11 +128,11 @@ protected:
         SimHost loader;
         loader.appFolder = latin1(root + L"game\\");
         EXPECT_EQ(loader.create(), 0);
-        loader.action(kSetOrigin, {I(origin)});
-        loader.action(kSetUserPath, {T(utf16(root + L"game"))});
-        loader.action(kLoadMap, {T(utf16(mapFile))});
-        EXPECT_EQ(loader.raised, std::vector<int32_t>{kFileLoaded});
-        return {loader.expression(kAbsPath, {I(0)}).asText(), loader.expression(kImageWidth, {I(0)}).raw};
+        loader.action(action::kSetTilesetOrigin, {I(origin)});
+        loader.action(action::kSetTilesetUserPath, {T(utf16(root + L"game"))});
+        loader.action(action::kLoadMap, {T(utf16(mapFile))});
+        EXPECT_EQ(loader.raised, std::vector<int32_t>{condition::kFileLoaded});
+        return {loader.expression(expression::kTilesetAbsPath, {I(0)}).asText(), loader.expression(expression::kTilesetWidth, {I(0)}).raw};
     }
 };
 

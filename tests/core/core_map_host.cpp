@@ -2,7 +2,7 @@
 
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_reader.h"
-#include "mapfile/map_writer.h"
+#include "mapfile/map_save.h"
 #include "tests/unit/map_file_fixture.h"
 
 namespace kesp::test {
@@ -27,22 +27,22 @@ CoreMapHost::~CoreMapHost() {
 }
 
 int32_t CoreMapHost::save(const char* fileName) {
-    KespOStream out(fileName, record_.compressionLevel);
-    if (!out.good()) return kSavingFailed;
-    writeMap(out, contentOf(record_), record_.blockOptions, pathRulesOf(record_, fileName));
-    return kFileSaved;
+    const bool saved = saveMapFile(fileName, record_.compressionLevel, contentOf(record_), record_.blockOptions,
+                                   pathRulesOf(record_, fileName));
+    return saved ? condition::kFileSaved : condition::kSavingFileFailed;
 }
 
 int32_t CoreMapHost::load(const char* fileName) {
     KespIStream in(fileName);
-    if (!in.good()) return kLoadingFailed;
+    if (!in.good()) return condition::kLoadingFileFailed;
     // No graphics library here: a tileset whose file exists stays without an image.
-    const MapReadSettings settings{record_.blockOptions, pathRulesOf(record_, fileName), 0, [](Tileset&) {}};
+    const MapReadSettings settings{record_.blockOptions, pathRulesOf(record_, fileName), 0,
+                                   [](Tileset&, void*) {}, nullptr};
     const bool loaded = readMap(in, contentOf(record_), settings);
     if (record_.blockOptions & kWithTilesets) record_.currentTileset = nullptr;
     record_.currentLayer = nullptr;
     record_.redraw = 1;
-    return loaded ? kFileLoaded : kLoadingFailed;
+    return loaded ? condition::kFileLoaded : condition::kLoadingFileFailed;
 }
 
 MapFileHost::MapFileHost() {

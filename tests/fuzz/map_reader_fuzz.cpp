@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char folder[256] = "/tmp/";
     // Custom origin: stored paths are identifiers, never opened.
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, inputFile().c_str()}, 0,
-                                   [](Tileset&) { std::abort(); }};
+                                   [](Tileset&, void*) { std::abort(); }, nullptr};
     KespIStream in(inputFile().c_str());
     readMap(in, map.content, settings);
     checkInvariants(*map.layers);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "tests/host/library_binding.h"
 
 namespace kesp::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit_data.h"
+#include "frame/edit_data.h"
 #include "frame/map_object.h"
 #include "frame/run_object_info.h"
 #include "tests/host/library_binding.h"

@@ -58,6 +58,32 @@ TEST(KespOStream, BlockSizeCountsThePayloadAfterTheSizeField) {
     }
 }
 
+// Blocks and values around and beyond the stream's write buffer, which gathers small
+// values: the size field is patched in the buffer or in the file, wherever it stands.
+TEST(KespOStream, BlockSizesAreRightWhereverTheBlockEnds) {
+    for (uint32_t payload : {8180u, 8183u, 8184u, 8185u, 8192u, 20000u, 70000u}) {
+        for (bool inPieces : {true, false}) {
+            const Bytes data = sampleData(payload);
+            ScratchFile file;
+            {
+                KespOStream out(file.name(), 6);
+                out.writeValue(uint32_t{0xAABBCCDD});
+                out.beginBlock(kTestId);
+                if (inPieces) for (uint8_t b : data) out.writeValue(b);
+                else out.writeBytes(data.data(), payload);
+                out.endBlock();
+                out.writeValue(uint8_t{0xEE});
+                ASSERT_TRUE(out.finish());
+            }
+            Bytes expected = {0xDD, 0xCC, 0xBB, 0xAA, 'T', 'E', 'S', 'T'};
+            for (int shift = 0; shift < 32; shift += 8) expected.push_back(static_cast<uint8_t>(payload >> shift));
+            expected.insert(expected.end(), data.begin(), data.end());
+            expected.push_back(0xEE);
+            EXPECT_EQ(file.bytes(), expected) << payload << " " << inPieces;
+        }
+    }
+}
+
 TEST(KespOStream, EmptyPayloadIsFourZeroBytes) {
     ScratchFile file;
     const uint8_t data[1] = {7};
@@ -134,6 +160,35 @@ TEST(KespIStream, PayloadsRoundTripThroughOneGrowingBuffer) {
     EXPECT_TRUE(in.good());
 }
 
+// Small reads come from the stream's read buffer, large ones straight from the file, and
+// skips move past both: whatever the mix, the bytes arrive in file order.
+TEST(KespIStream, MixedReadsAndSkipsFollowTheFile) {
+    const Bytes data = sampleData(50000);
+    ScratchFile file;
+    file.write(data);
+    struct Step { bool skip; uint32_t count; };
+    const Step steps[] = {{false, 1}, {false, 8190}, {false, 3}, {true, 5}, {false, 9000},
+                          {true, 8000}, {false, 100}, {true, 1}, {false, 20000}, {false, 2}};
+    KespIStream in(file.name());
+    uint32_t at = 0;
+    for (const Step& s : steps) {
+        if (s.skip) {
+            in.skipBytes(s.count);
+        } else {
+            Bytes got(s.count);
+            ASSERT_EQ(in.readBytes(got.data(), s.count), s.count) << at;
+            EXPECT_EQ(got, Bytes(data.begin() + at, data.begin() + at + s.count)) << at;
+        }
+        at += s.count;
+        EXPECT_EQ(in.remaining(), data.size() - at);
+    }
+    EXPECT_TRUE(in.good());
+    Bytes rest(data.size() - at + 1, 0xEE);
+    EXPECT_EQ(in.readBytes(rest.data(), static_cast<uint32_t>(rest.size())), rest.size() - 1);
+    EXPECT_EQ(rest.back(), 0xEE);
+    EXPECT_TRUE(in.eof() && in.fail());
+}
+
 TEST(KespIStream, ZeroSizedPayloadLeavesTheDestination) {
     ScratchFile file;
     file.write({0, 0, 0, 0, 0x99});
@@ -201,11 +256,14 @@ TEST(KespIStream, BlockHeaderAtTheEndIsIdZero) {
     ScratchFile file;
     file.write({'T', 'E', 'S', 'T', 2, 0, 0, 0, 9, 9, 'N', 'E', 'X', 'T', 0, 0, 0, 0});
     KespIStream in(file.name());
-    EXPECT_EQ(in.readBlockHeader(), kTestId);
-    EXPECT_EQ(in.blockSize, 2u);
-    in.skipBlock();
-    EXPECT_EQ(in.readBlockHeader(), 0x5458454Eu);
-    EXPECT_EQ(in.readBlockHeader(), 0u);
+    const BlockHeader first = in.readBlockHeader();
+    EXPECT_EQ(first.id, kTestId);
+    EXPECT_EQ(first.size, 2u);
+    in.skipBlock(first);
+    const BlockHeader second = in.readBlockHeader();
+    EXPECT_EQ(second.id, 0x5458454Eu);
+    EXPECT_EQ(second.size, 0u);
+    EXPECT_EQ(in.readBlockHeader().id, 0u);
     EXPECT_FALSE(in.good());
 }
 

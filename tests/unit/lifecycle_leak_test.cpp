@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/declarations/ace_ids.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/png_writer.h"
 #include "tests/host/sim_host.h"
@@ -24,12 +25,12 @@ EditData threeSlots() {
 // One instance's life: bank images, a file image, Surface images, deletions, destroy.
 void liveOnce(SimHost& host, FakeSurfaceObject& surfaces, const std::u16string& png) {
     ASSERT_EQ(host.create(threeSlots()), 0);
-    host.action(4, {T(png)});
-    host.action(25, {P(surfaces.record())});
-    for (int i = 0; i < 30; ++i) host.action(12);
-    host.action(14, {P(surfaces.record()), I(0)});
-    host.action(41, {I(1)});
-    host.action(34, {I(0), I(2)});
+    host.action(action::kSetTilesetImageFromFile, {T(png)});
+    host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
+    for (int i = 0; i < 30; ++i) host.action(action::kAddTileset);
+    host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(0)});
+    host.action(action::kDeleteTileset, {I(1)});
+    host.action(action::kSwapTilesets, {I(0), I(2)});
     host.destroy();
 }
 

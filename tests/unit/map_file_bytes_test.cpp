@@ -14,7 +14,7 @@ TEST(MapFileWriter, OneEmptyLayerIs69Bytes) {
     h.map().blockOptions = 2;
     h.addLayer(0, 0);
     ScratchFile file;
-    EXPECT_EQ(h.save(file.name()), std::vector<int32_t>{kFileSaved});
+    EXPECT_EQ(h.save(file.name()), std::vector<int32_t>{condition::kFileSaved});
     const MapBytes expected = MapBytes().header(261).block(
         "LAYR", MapBytes()
                     .u16(1).u32(0).u32(0).u16(16).u16(16).u8(0).u8(0xFF).u32(0).u32(0).f32(1).f32(1)
@@ -47,7 +47,7 @@ TEST(MapFileWriter, NoBlocksIsTheTenByteHeaderWhichLoadsAsIs) {
     h.map().currentTileset = h.map().tilesets->first;
     MapFileHost before;
     before.fillRichMap();
-    EXPECT_EQ(h.load(file.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(file.name()), std::vector<int32_t>{condition::kFileLoaded});
     expectSameContent(h.map(), before.map());
     EXPECT_EQ(h.map().currentLayer, nullptr);
     EXPECT_EQ(h.map().currentTileset, h.map().tilesets->first);  // block option 4 not set: kept
@@ -57,8 +57,8 @@ TEST(MapFileWriter, UnopenableFilesRaiseTheFailureTriggers) {
     MapFileHost h;
     h.fillRichMap();
     h.map().currentLayer = h.map().layers->first;
-    EXPECT_EQ(h.save("/nonexistent-folder/a.map"), std::vector<int32_t>{kSavingFailed});
-    EXPECT_EQ(h.load("/nonexistent-folder/a.map"), std::vector<int32_t>{kLoadingFailed});
+    EXPECT_EQ(h.save("/nonexistent-folder/a.map"), std::vector<int32_t>{condition::kSavingFileFailed});
+    EXPECT_EQ(h.load("/nonexistent-folder/a.map"), std::vector<int32_t>{condition::kLoadingFileFailed});
     EXPECT_EQ(h.map().currentLayer, h.map().layers->first);  // a load that never opened changes nothing
 }
 
@@ -68,11 +68,11 @@ TEST(MapFileRoundTrip, EveryFieldComesBackAtEveryLevel) {
         original.fillRichMap();
         original.map().compressionLevel = static_cast<int8_t>(level);
         ScratchFile file;
-        ASSERT_EQ(original.save(file.name()), std::vector<int32_t>{kFileSaved});
+        ASSERT_EQ(original.save(file.name()), std::vector<int32_t>{condition::kFileSaved});
         MapFileHost loaded;
         loaded.addLayer(3, 3);
         loaded.addTileset("old", 1);
-        ASSERT_EQ(loaded.load(file.name()), std::vector<int32_t>{kFileLoaded});
+        ASSERT_EQ(loaded.load(file.name()), std::vector<int32_t>{condition::kFileLoaded});
         expectSameContent(loaded.map(), original.map());
         expectInvariants(loaded.map());
         EXPECT_EQ(loaded.map().currentTileset, nullptr);
@@ -91,7 +91,7 @@ TEST(MapFileRoundTrip, MissingOrUnselectedBlocksKeepTheirParts) {
     h.map().blockOptions = 2;
     MapFileHost before;
     before.fillRichMap();
-    EXPECT_EQ(h.load(file.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(file.name()), std::vector<int32_t>{condition::kFileLoaded});
     expectSameContent(h.map(), before.map());
 }
 
@@ -103,7 +103,7 @@ TEST(MapFileWriter, CountsBeyondTheFieldsStoreWhatTheyCanHold) {
     ScratchFile file;
     h.save(file.name());
     MapFileHost loaded;
-    ASSERT_EQ(loaded.load(file.name()), std::vector<int32_t>{kFileLoaded});
+    ASSERT_EQ(loaded.load(file.name()), std::vector<int32_t>{condition::kFileLoaded});
     ASSERT_EQ(arrayCount(*loaded.map().tilesets), 255u);
     EXPECT_STREQ(loaded.map().tilesets->first[254].path, "t254");
     ASSERT_EQ(arrayCount(*loaded.map().layers), 1u);

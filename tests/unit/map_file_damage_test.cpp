@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "mapfile/map_file_format.h"
 #include "tests/unit/map_bytes.h"
 #include "tests/unit/map_file_fixture.h"
 
@@ -21,7 +22,7 @@ std::vector<uint8_t> richFile() {
 void expectOneTriggerAndInvariants(MapFileHost& h, const ScratchFile& file) {
     const std::vector<int32_t> raised = h.load(file.name());
     ASSERT_EQ(raised.size(), 1u);
-    ASSERT_TRUE(raised[0] == kFileLoaded || raised[0] == kLoadingFailed);
+    ASSERT_TRUE(raised[0] == condition::kFileLoaded || raised[0] == condition::kLoadingFileFailed);
     expectInvariants(h.map());
 }
 
@@ -53,7 +54,7 @@ TEST(MapFileDamage, EverySingleByteChangeLoads) {
     }
 }
 
-// A layer entry of version 261 with the given size, followed by its data blocks.
+// A layer entry of the written version with the given size, followed by its data blocks.
 MapBytes layerEntry(uint32_t width, uint32_t height, const MapBytes& dataBlocks, uint32_t blockCount) {
     return MapBytes()
         .u32(width).u32(height).u16(16).u16(16).u8(0).u8(0xFF).u32(0).u32(0).f32(1).f32(1)
@@ -69,26 +70,26 @@ TEST(MapFileDamage, HugeCountsSizesAndLengths) {
     };
     const MapBytes small = MapBytes().u32(4).text("abcd");
     const Case cases[] = {
-        {"65535 layers, none there", MapBytes().header(261).block("LAYR", layers(MapBytes(), 0xFFFF))},
-        {"255 tilesets, none there", MapBytes().header(261).block("TILE", MapBytes().u8(0xFF))},
-        {"65535 properties, none there", MapBytes().header(261).block("MAP ", MapBytes().u16(0xFFFF))},
-        {"text of 4 GiB", MapBytes().header(261).block("MAP ", MapBytes().u16(1).shortText("t").u8(2).u32(0xFFFFFFFF))},
-        {"grid of 2^64 cells", MapBytes().header(261).block(
+        {"65535 layers, none there", MapBytes().header(kWrittenVersion).block("LAYR", layers(MapBytes(), 0xFFFF))},
+        {"255 tilesets, none there", MapBytes().header(kWrittenVersion).block("TILE", MapBytes().u8(0xFF))},
+        {"65535 properties, none there", MapBytes().header(kWrittenVersion).block("MAP ", MapBytes().u16(0xFFFF))},
+        {"text of 4 GiB", MapBytes().header(kWrittenVersion).block("MAP ", MapBytes().u16(1).shortText("t").u8(2).u32(0xFFFFFFFF))},
+        {"grid of 2^64 cells", MapBytes().header(kWrittenVersion).block(
              "LAYR", layers(layerEntry(0xFFFFFFFF, 0xFFFFFFFF, MapBytes().id("MAIN").bytes(small.data), 1)))},
-        {"grid of 4 GiB", MapBytes().header(261).block(
+        {"grid of 4 GiB", MapBytes().header(kWrittenVersion).block(
              "LAYR", layers(layerEntry(0x10000, 0x8000, MapBytes().id("MAIN").bytes(small.data), 1)))},
-        {"grid of 3 GiB", MapBytes().header(261).block(
+        {"grid of 3 GiB", MapBytes().header(kWrittenVersion).block(
              "LAYR", layers(layerEntry(0xC000, 0x4000, MapBytes().id("MAIN").bytes(small.data), 1)))},
         {"sub-layer of 8-byte cells beyond 4 GiB",
-         MapBytes().header(261).block(
+         MapBytes().header(kWrittenVersion).block(
              "LAYR", layers(layerEntry(0x8000, 0x8000, MapBytes().id("DATA").u8(8).u32(0).bytes(small.data), 1)))},
         {"255 sub-layers of a big layer",
-         MapBytes().header(261).block("LAYR", layers(layerEntry(0x1000, 0x1000, MapBytes(), 0xFF)))},
-        {"compressed size beyond the file", MapBytes().header(261).block(
+         MapBytes().header(kWrittenVersion).block("LAYR", layers(layerEntry(0x1000, 0x1000, MapBytes(), 0xFF)))},
+        {"compressed size beyond the file", MapBytes().header(kWrittenVersion).block(
              "LAYR", layers(layerEntry(4, 4, MapBytes().id("MAIN").u32(0xFFFFFFF0).text("xyz"), 1)))},
-        {"skipped data block of 4 GiB", MapBytes().header(261).block(
+        {"skipped data block of 4 GiB", MapBytes().header(kWrittenVersion).block(
              "LAYR", layers(layerEntry(4, 4, MapBytes().id("JUNK").u32(0xFFFFFFFF), 1)))},
-        {"block size of 4 GiB, skipped", MapBytes().header(261).id("TILE").u32(0xFFFFFFFF).u8(1)},
+        {"block size of 4 GiB, skipped", MapBytes().header(kWrittenVersion).id("TILE").u32(0xFFFFFFFF).u8(1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,9 +140,9 @@ TEST(MapFileDamage, GridsArePayloadThenWhatNewCellsHold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFile scratch;
-        scratch.write(MapBytes().header(261).block("LAYR", layers(layerEntry(3, 1, c.block, 1))).data);
+        scratch.write(MapBytes().header(kWrittenVersion).block("LAYR", layers(layerEntry(3, 1, c.block, 1))).data);
         MapFileHost h;
-        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
         ASSERT_EQ(arrayCount(*h.map().layers), 1u);
         const Layer& layer = h.map().layers->first[0];
         ASSERT_EQ(layer.width, 3u);
@@ -156,12 +157,12 @@ TEST(MapFileDamage, GridsArePayloadThenWhatNewCellsHold) {
 
 TEST(MapFileDamage, SizesBeyondWhatTheFileCanHoldLeaveTheLayerEmpty) {
     // 3 GiB of tiles declared by a file of a few dozen bytes: the layer stays without grid.
-    const MapBytes file = MapBytes().header(261).block(
+    const MapBytes file = MapBytes().header(kWrittenVersion).block(
         "LAYR", layers(layerEntry(0xC000, 0x4000, MapBytes().id("MAIN").u32(4).text("abcd"), 1)));
     ScratchFile scratch;
     scratch.write(file.data);
     MapFileHost h;
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
     ASSERT_EQ(arrayCount(*h.map().layers), 1u);
     EXPECT_EQ(h.map().layers->first[0].width, 0u);
     EXPECT_EQ(h.map().layers->first[0].tiles, nullptr);
@@ -169,12 +170,12 @@ TEST(MapFileDamage, SizesBeyondWhatTheFileCanHoldLeaveTheLayerEmpty) {
 
 TEST(MapFileDamage, SubLayersTakeTheEntrysSizeWhenTheTilesBlockIsDamaged) {
     // "MAIX" instead of "MAIN": the tiles are skipped, the sub-layer still sizes the layer.
-    const MapBytes file = MapBytes().header(261).block(
+    const MapBytes file = MapBytes().header(kWrittenVersion).block(
         "LAYR", layers(layerEntry(3, 2, MapBytes().id("MAIX").u32(0).id("DATA").u8(1).u32(9).u32(0), 2)));
     ScratchFile scratch;
     scratch.write(file.data);
     MapFileHost h;
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
     expectInvariants(h.map());
     const Layer& layer = h.map().layers->first[0];
     EXPECT_EQ(layer.width, 3u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/declarations/ace_ids.h"
 #if defined(KESP_NATIVE_CORE)
 #include "tests/core/core_map_host.h"
 #else
@@ -24,10 +25,6 @@ using MapDriver = CoreMapHost;
 using MapRecord = MapObject;
 using MapDriver = SimHost;
 #endif
-
-constexpr int kLoadMap = 21;
-constexpr int kSaveMap = 22;
-enum FileTrigger : int32_t { kFileLoaded = 0, kFileSaved = 1, kLoadingFailed = 2, kSavingFailed = 3 };
 
 std::u16string wide(const std::string& text);
 

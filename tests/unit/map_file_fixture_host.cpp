@@ -11,13 +11,13 @@ MapFileHost::MapFileHost() {
 
 std::vector<int32_t> MapFileHost::save(const char* fileName) {
     host.raised.clear();
-    host.action(kSaveMap, {T(wide(fileName))});
+    host.action(action::kSaveMap, {T(wide(fileName))});
     return host.raised;
 }
 
 std::vector<int32_t> MapFileHost::load(const char* fileName) {
     host.raised.clear();
-    host.action(kLoadMap, {T(wide(fileName))});
+    host.action(action::kLoadMap, {T(wide(fileName))});
     return host.raised;
 }
 

@@ -36,7 +36,7 @@ TEST(MapFileFuzzSeeds, EverySeedLoads) {
         ScratchFile file;
         file.write(seed);
         MapFileHost h;
-        EXPECT_EQ(h.load(file.name()), std::vector<int32_t>{kFileLoaded}) << index;
+        EXPECT_EQ(h.load(file.name()), std::vector<int32_t>{condition::kFileLoaded}) << index;
         expectInvariants(h.map());
         if (folder) {
             std::ofstream out(std::string(folder) + "/seed" + std::to_string(index) + ".map", std::ios::binary);

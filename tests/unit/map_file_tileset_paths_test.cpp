@@ -35,7 +35,7 @@ protected:
         std::strcpy(saver.map().appPath, (root + "/game/").c_str());
         saver.addTileset(path, 0x0000FF00);
         const std::string saved = root + "/game/a.map";
-        EXPECT_EQ(saver.save(saved.c_str()), std::vector<int32_t>{kFileSaved});
+        EXPECT_EQ(saver.save(saved.c_str()), std::vector<int32_t>{condition::kFileSaved});
         std::string loadFrom = saved;
         if (elsewhere) {
             loadFrom = root + "/other/a.map";
@@ -43,7 +43,7 @@ protected:
         }
         loader.map().tilesetOrigin = origin;
         std::strcpy(loader.map().appPath, (root + "/game/").c_str());
-        EXPECT_EQ(loader.load(loadFrom.c_str()), std::vector<int32_t>{kFileLoaded});
+        EXPECT_EQ(loader.load(loadFrom.c_str()), std::vector<int32_t>{condition::kFileLoaded});
         EXPECT_EQ(loader.map().currentTileset, nullptr);
         EXPECT_EQ(arrayCount(*loader.map().tilesets), 1u);
         return loader.map().tilesets->first[0];

@@ -17,7 +17,7 @@ TEST(MapFileVersions, EachVersionLoadsWhatItCarries) {
         MapFileHost h;
         h.map().defaultTileWidth = 16;
         h.map().defaultTileHeight = 16;
-        ASSERT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+        ASSERT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
         expectInvariants(h.map());
         ASSERT_EQ(arrayCount(*h.map().layers), 1u);
         const Layer& layer = h.map().layers->first[0];
@@ -65,7 +65,7 @@ TEST(MapFileVersions, OtherVersionsAndMagicsFailWithTheMapUnchanged) {
         h.map().currentLayer = h.map().layers->first;
         MapFileHost before;
         before.fillRichMap();
-        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kLoadingFailed});
+        EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kLoadingFileFailed});
         expectSameContent(h.map(), before.map());
         expectInvariants(h.map());
     }
@@ -80,15 +80,15 @@ TEST(MapFileVersions, PropertyEntries) {
     };
     const Case cases[] = {
         {"duplicate names keep the first", MapBytes().u16(2).shortText("a").u8(0).u32(1).shortText("a").u8(0).u32(2),
-         kFileLoaded, 1},
+         condition::kFileLoaded, 1},
         {"bad type fails, keeping the entries before",
-         MapBytes().u16(2).shortText("a").u8(0).u32(1).shortText("b").u8(3).u32(2), kLoadingFailed, 1},
+         MapBytes().u16(2).shortText("a").u8(0).u32(1).shortText("b").u8(3).u32(2), condition::kLoadingFileFailed, 1},
         {"value cut short is not stored", MapBytes().u16(2).shortText("a").u8(0).u32(1).shortText("b").u8(0).u16(2),
-         kFileLoaded, 1},
+         condition::kFileLoaded, 1},
         {"text length beyond the file", MapBytes().u16(1).shortText("t").u8(2).u32(0xFFFFFFFF).text("abc"),
-         kFileLoaded, 0},
-        {"text cut short", MapBytes().u16(1).shortText("t").u8(2).u32(10).text("abc"), kFileLoaded, 0},
-        {"type missing", MapBytes().u16(1).shortText("t"), kFileLoaded, 0},
+         condition::kFileLoaded, 0},
+        {"text cut short", MapBytes().u16(1).shortText("t").u8(2).u32(10).text("abc"), condition::kFileLoaded, 0},
+        {"type missing", MapBytes().u16(1).shortText("t"), condition::kFileLoaded, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +119,7 @@ TEST(MapFileVersions, BlocksInAnyOrderAndRepeatedReplaceTheirPart) {
     ScratchFile scratch;
     scratch.write(file.data);
     MapFileHost h;
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
     EXPECT_EQ(arrayCount(*h.map().layers), 0u);
     ASSERT_EQ(arrayCount(*h.map().tilesets), 2u);
     EXPECT_STREQ(h.map().tilesets->first[1].path, "y");
@@ -129,11 +129,11 @@ TEST(MapFileVersions, UnknownBlockFailsUnlessTheFileEndsThere) {
     ScratchFile scratch;
     MapFileHost h;
     scratch.write(MapBytes().header(261).block("TILE", MapBytes().u8(0)).block("JUNK", MapBytes().u32(0)).data);
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kLoadingFailed});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kLoadingFileFailed});
     scratch.write(MapBytes().header(261).block("TILE", MapBytes().u8(0)).text("JU").data);
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
     scratch.write(MapBytes().header(261).u32(0).block("JUNK", MapBytes()).data);  // id 0 ends the list
-    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{kFileLoaded});
+    EXPECT_EQ(h.load(scratch.name()), std::vector<int32_t>{condition::kFileLoaded});
 }
 
 }  // namespace

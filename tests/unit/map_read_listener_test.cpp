@@ -35,7 +35,8 @@ bool load(const std::vector<uint8_t>& bytes, StandaloneMap& map, MapReadListener
     file.write(bytes);
     KespIStream in(file.name());
     const char folder[256] = "/tmp/";
-    const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, file.name()}, 0, [](Tileset&) {}};
+    const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, file.name()}, 0,
+                                   [](Tileset&, void*) {}, nullptr};
     return readMap(in, map.content, settings, listener);
 }
 
@@ -77,43 +78,43 @@ TEST(MapReadListener, FindingsAndWhereTheirItemsBegin) {
         std::vector<R> heard;
     };
     const Case cases[] = {
-        {"clean", MapBytes().header(261).block("LAYR", oneLayer), true, {}},
-        {"not a map file", MapBytes().text("ACHTUNG?").u16(261), false, {{F::kNotAMapFile, 0}}},
-        {"version 262", MapBytes().header(262), false, {{F::kUnsupportedVersion, 8}}},
-        {"unknown block after a good one", MapBytes().header(261).block("LAYR", oneLayer).block("JUNK", MapBytes()),
+        {"clean", MapBytes().header(kWrittenVersion).block("LAYR", oneLayer), true, {}},
+        {"not a map file", MapBytes().text("ACHTUNG?").u16(kWrittenVersion), false, {{F::kNotAMapFile, 0}}},
+        {"a version after the written one", MapBytes().header(kWrittenVersion + 1), false, {{F::kUnsupportedVersion, 8}}},
+        {"unknown block after a good one", MapBytes().header(kWrittenVersion).block("LAYR", oneLayer).block("JUNK", MapBytes()),
          false, {{F::kUnknownBlock, 10 + 8 + 2 + kEntry + kTiles}}},
-        {"property of type 3", MapBytes().header(261).block("MAP ", MapBytes().u16(2).shortText("a").u8(0).u32(1)
+        {"property of type 3", MapBytes().header(kWrittenVersion).block("MAP ", MapBytes().u16(2).shortText("a").u8(0).u32(1)
                                                                        .shortText("b").u8(3).u32(0)),
          false, {{F::kBadPropertyType, 10 + 8 + 2 + 7}}},
-        {"header cut inside the size", MapBytes().header(261).id("TILE").u8(1), true, {{F::kBlockHeaderCutShort, 10}}},
-        {"zero id and bytes after it", MapBytes().header(261).u32(0).u32(0).u32(7), true, {{F::kZeroBlockId, 10}}},
-        {"size field too large", MapBytes().header(261).id("MAP ").u32(9).u16(0).block("LAYR", oneLayer), true,
+        {"header cut inside the size", MapBytes().header(kWrittenVersion).id("TILE").u8(1), true, {{F::kBlockHeaderCutShort, 10}}},
+        {"zero id and bytes after it", MapBytes().header(kWrittenVersion).u32(0).u32(0).u32(7), true, {{F::kZeroBlockId, 10}}},
+        {"size field too large", MapBytes().header(kWrittenVersion).id("MAP ").u32(9).u16(0).block("LAYR", oneLayer), true,
          {{F::kBlockSizeDiffers, 10}}},
-        {"second property of a name", MapBytes().header(261).block("MAP ", MapBytes().u16(2).shortText("a").u8(0).u32(1)
+        {"second property of a name", MapBytes().header(kWrittenVersion).block("MAP ", MapBytes().u16(2).shortText("a").u8(0).u32(1)
                                                                                .shortText("a").u8(0).u32(2)),
          true, {{F::kDuplicateProperty, 10 + 8 + 2 + 7}}},
-        {"properties cut in the second entry", MapBytes().header(261).id("MAP ").u32(20).u16(3).shortText("a").u8(0)
+        {"properties cut in the second entry", MapBytes().header(kWrittenVersion).id("MAP ").u32(20).u16(3).shortText("a").u8(0)
                                                    .u32(1).shortText("b").u8(0).u8(5),
          true, {{F::kPropertiesCutShort, 10 + 8 + 2 + 7}}},
-        {"tilesets cut in the first of two", MapBytes().header(261).id("TILE").u32(9).u8(2).u32(0xFF).u8(9).text("ab"),
+        {"tilesets cut in the first of two", MapBytes().header(kWrittenVersion).id("TILE").u32(9).u8(2).u32(0xFF).u8(9).text("ab"),
          true, {{F::kTilesetsCutShort, 10 + 8 + 1}}},
-        {"layers cut in the first of two", MapBytes().header(261).id("LAYR").u32(99).u16(2).u32(2).u32(1), true,
+        {"layers cut in the first of two", MapBytes().header(kWrittenVersion).id("LAYR").u32(99).u16(2).u32(2).u32(1), true,
          {{F::kLayersCutShort, 10 + 8 + 2}}},
         {"tiles inflating to half the grid",
-         MapBytes().header(261).block("LAYR", MapBytes().u16(1).bytes(
+         MapBytes().header(kWrittenVersion).block("LAYR", MapBytes().u16(1).bytes(
              layerEntry(2, 2, MapBytes().id("MAIN").bytes(zlibPayload({1, 2, 3, 4}).data), 1).data)),
          true, {{F::kTilesShort, 10 + 8 + 2 + kEntry}}},
         {"cells cut inside the stream",
-         MapBytes().header(261).block("LAYR", MapBytes().u16(1).bytes(
+         MapBytes().header(kWrittenVersion).block("LAYR", MapBytes().u16(1).bytes(
              layerEntry(2, 1, MapBytes().bytes(twoTiles.data).id("DATA").u8(2).u32(0)
                                   .bytes(zlibPayload({5, 6, 7, 8}, 2 + 5 + 2).data), 2).data)),
          true, {{F::kCellsShort, 10 + 8 + 2 + kEntry + kTiles}}},
-        {"unknown data block", MapBytes().header(261).block("LAYR", MapBytes().u16(1).bytes(
+        {"unknown data block", MapBytes().header(kWrittenVersion).block("LAYR", MapBytes().u16(1).bytes(
              layerEntry(2, 1, MapBytes().bytes(twoTiles.data).id("JUNK").u32(1).u8(0), 2).data)),
          true, {{F::kUnknownDataBlock, 10 + 8 + 2 + kEntry + kTiles}}},
-        {"no tiles block", MapBytes().header(261).block("LAYR", MapBytes().u16(1).bytes(layerEntry(2, 1, MapBytes(), 0).data)),
+        {"no tiles block", MapBytes().header(kWrittenVersion).block("LAYR", MapBytes().u16(1).bytes(layerEntry(2, 1, MapBytes(), 0).data)),
          true, {{F::kNoTilesBlock, 10 + 8 + 2}}},
-        {"grid beyond what the file can hold", MapBytes().header(261).block("LAYR", MapBytes().u16(1).bytes(
+        {"grid beyond what the file can hold", MapBytes().header(kWrittenVersion).block("LAYR", MapBytes().u16(1).bytes(
              layerEntry(0xC000, 0x4000, MapBytes().bytes(twoTiles.data), 1).data)),
          true, {{F::kGridRefused, 10 + 8 + 2 + kEntry}}},
     };
@@ -127,7 +128,7 @@ TEST(MapReadListener, FindingsAndWhereTheirItemsBegin) {
 }
 
 TEST(MapReadListener, HearsEachBlockWithItsOffsetAndSize) {
-    const MapBytes file = MapBytes().header(261).block("MAP ", MapBytes().u16(0)).block("TILE", MapBytes().u8(0));
+    const MapBytes file = MapBytes().header(kWrittenVersion).block("MAP ", MapBytes().u16(0)).block("TILE", MapBytes().u8(0));
     StandaloneMap map;
     Heard heard;
     ASSERT_TRUE(load(file.data, map, &heard));

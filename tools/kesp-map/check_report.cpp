@@ -1,6 +1,7 @@
 #include "check_report.h"
 
 #include "kesp_map.h"
+#include "mapfile/map_file_format.h"
 
 namespace kesp::tool {
 
@@ -27,7 +28,8 @@ std::string describe(const MapReadReport& r, const std::string& name) {
         case MapReadFinding::kNotAMapFile:
             return "not a Kesp map file: it does not start with \"ACHTUNG!\"";
         case MapReadFinding::kUnsupportedVersion:
-            return "version " + n(r.a) + " is not one the reader accepts (256 to 261)";
+            return "version " + n(r.a) + " is not one the reader accepts (" + n(kOldestVersion) + " to " +
+                   n(kWrittenVersion) + ")";
         case MapReadFinding::kUnknownBlock:
             return "unknown block " + quoted(blockName(static_cast<uint32_t>(r.a))) + ": the load fails here";
         case MapReadFinding::kBadPropertyType:

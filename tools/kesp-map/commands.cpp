@@ -98,7 +98,7 @@ Json infoJson(const std::string& file, KespMap& map, const LoadResult& result, c
     info["bytes"] = result.fileBytes;
     info["version"] = result.version;
     info["loads"] = result.loaded;
-    const bool sized = result.version < 259 && (map.blockOptions & kWithProperties);
+    const bool sized = result.version < kVersionMapProperties && (map.blockOptions & kWithProperties);
     info["defaultTileSize"] = sized ? Json{map.defaultTileWidth, map.defaultTileHeight} : Json();
     info["compressionLevels"] = levels;
     info["blockOptions"] = map.blockOptions;
@@ -144,10 +144,11 @@ void infoText(std::ostream& out, const std::string& file, KespMap& map, const Lo
               const std::vector<int32_t>& levels) {
     out << "file: " << file << " (" << result.fileBytes << " bytes)\n";
     out << "version: " << result.version << (result.loaded ? "" : " (the file does not load: see check)") << "\n";
-    if (result.version < 259 && (map.blockOptions & kWithProperties))
+    if (result.version < kVersionMapProperties && (map.blockOptions & kWithProperties))
         out << "default tile size: " << map.defaultTileWidth << " x " << map.defaultTileHeight << "\n";
     else
-        out << "default tile size: not in the file (version 259 and later keep it in the object)\n";
+        out << "default tile size: not in the file (version " << kVersionMapProperties
+            << " and later keep it in the object)\n";
     out << "compression level: " << levelText(levels) << "\n";
     out << "block options: " << blocksText(map.blockOptions) << "\n";
     for (const BlockSeen& b : result.blocks)

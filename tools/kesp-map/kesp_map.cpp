@@ -94,7 +94,8 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
     // Stored paths are read as they are (the custom origin never resolves them); the
     // user's origin resolves them afterwards with the product's own rule.
     const MapReadSettings settings{kWithProperties | kWithLayers | kWithTilesets,
-                                   PathRules{kOriginCustom, "", "", fileName.c_str()}, 0, [](Tileset&) {}};
+                                   PathRules{kOriginCustom, "", "", fileName.c_str()}, 0, [](Tileset&, void*) {},
+                                   nullptr};
     Collector collector(result);
     result.loaded = readMap(in, map.content(), settings, &collector);
     map.currentTileset = nullptr;
@@ -144,8 +145,7 @@ bool writeKesp(const std::string& temporary, KespMap& map, int32_t level, const 
         KespOStream out(temporary.c_str(), level);
         if (out.good()) {
             writeMap(out, map.content(), map.blockOptions, PathRules{kOriginCustom, "", "", fileName.c_str()});
-            out.close();
-            good = out.good();
+            good = out.finish();
         }
     }
     for (uint32_t i = 0; i < count; ++i) copyField(map.tilesets->first[i].path, resolved[i]);

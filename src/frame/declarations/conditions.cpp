@@ -1,4 +1,6 @@
-// Conditions in id order: an entry's position is its id.
+// Conditions in id order: an entry's position is its id, and each entry names it.
+#include <iterator>
+
 #include "frame/ace_declaration.h"
 #include "frame/routines/routines.h"
 
@@ -6,15 +8,17 @@ namespace kesp {
 
 using namespace routines;
 
-constinit const AceDeclaration kConditions[kConditionCount] = {
-    /* 0 */ declareCondition(conditionTrigger, "%o: File loaded", 0, {}),
-    /* 1 */ declareCondition(conditionTrigger, "%o: File saved", 0, {}),
-    /* 2 */ declareCondition(conditionTrigger, "%o: Loading file failed", 0, {}),
-    /* 3 */ declareCondition(conditionTrigger, "%o: Saving file failed", 0, {}),
-    /* 4 */ declareCondition(conditionTrigger, "%o: On map property", 0, {}),
-    /* 5 */ declareCondition(condLayerTileTilesetX, "%o: Layer %0 tile (%1, %2) tileset X %3", 32, {{22, "Layer index"}, {22, "Tile X"}, {22, "Tile Y"}, {23, "Tileset ID"}}),
-    /* 6 */ declareCondition(condLayerTileTilesetY, "%o: Layer %0 tile (%1, %2) tileset Y %3", 32, {{22, "Layer index"}, {22, "Tile X"}, {22, "Tile Y"}, {23, "Tileset ID"}}),
-    /* 7 */ declareCondition(condLayerTileId, "%o: Layer %0 tile (%1, %2) ID %3", 32, {{22, "Layer index"}, {22, "Tile X"}, {22, "Tile Y"}, {23, "Tileset ID"}}),
+constexpr AceDeclaration kConditions[] = {
+    declareCondition(condition::kFileLoaded, conditionTrigger, "%o: File loaded", kConditionIsTrueOrFalse, {}),
+    declareCondition(condition::kFileSaved, conditionTrigger, "%o: File saved", kConditionIsTrueOrFalse, {}),
+    declareCondition(condition::kLoadingFileFailed, conditionTrigger, "%o: Loading file failed", kConditionIsTrueOrFalse, {}),
+    declareCondition(condition::kSavingFileFailed, conditionTrigger, "%o: Saving file failed", kConditionIsTrueOrFalse, {}),
+    declareCondition(condition::kOnMapProperty, conditionTrigger, "%o: On map property", kConditionIsTrueOrFalse, {}),
+    declareCondition(condition::kLayerTileTilesetX, condLayerTileTilesetX, "%o: Layer %0 tile (%1, %2) tileset X %3", kConditionComparesValue, {{kParamNumber, "Layer index"}, {kParamNumber, "Tile X"}, {kParamNumber, "Tile Y"}, {kParamComparison, "Tileset ID"}}),
+    declareCondition(condition::kLayerTileTilesetY, condLayerTileTilesetY, "%o: Layer %0 tile (%1, %2) tileset Y %3", kConditionComparesValue, {{kParamNumber, "Layer index"}, {kParamNumber, "Tile X"}, {kParamNumber, "Tile Y"}, {kParamComparison, "Tileset ID"}}),
+    declareCondition(condition::kLayerTileId, condLayerTileId, "%o: Layer %0 tile (%1, %2) ID %3", kConditionComparesValue, {{kParamNumber, "Layer index"}, {kParamNumber, "Tile X"}, {kParamNumber, "Tile Y"}, {kParamComparison, "Tileset ID"}}),
 };
+static_assert(std::size(kConditions) == condition::kCount);
+static_assert(declaredInIdOrder(kConditions));
 
 }  // namespace kesp

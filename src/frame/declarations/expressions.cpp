@@ -1,4 +1,6 @@
-// Expressions in id order: an entry's position is its id.
+// Expressions in id order: an entry's position is its id, and each entry names it.
+#include <iterator>
+
 #include "frame/ace_declaration.h"
 #include "frame/routines/routines.h"
 
@@ -6,43 +8,45 @@ namespace kesp {
 
 using namespace routines;
 
-constinit const AceDeclaration kExpressions[kExpressionCount] = {
-    /* 0 */ declareExpression(expTilesetWidth, "TilesetWidth(", 0, {{1, "Tileset index"}}),
-    /* 1 */ declareExpression(expTilesetHeight, "TilesetHeight(", 0, {{1, "Tileset index"}}),
-    /* 2 */ declareExpression(expLayerWidth, "LayerWidth(", 0, {{1, "Layer index"}}),
-    /* 3 */ declareExpression(expLayerHeight, "LayerHeight(", 0, {{1, "Layer index"}}),
-    /* 4 */ declareExpression(expLayerWrapX, "LayerWrapX(", 0, {{1, "Layer index"}}),
-    /* 5 */ declareExpression(expLayerWrapY, "LayerWrapY(", 0, {{1, "Layer index"}}),
-    /* 6 */ declareExpression(expLayerOffsetX, "LayerOffsetX(", 0, {{1, "Layer index"}}),
-    /* 7 */ declareExpression(expLayerOffsetY, "LayerOffsetY(", 0, {{1, "Layer index"}}),
-    /* 8 */ declareExpression(expLayerScrollX, "LayerScrollX(", 2, {{1, "Layer index"}}),
-    /* 9 */ declareExpression(expLayerScrollY, "LayerScrollY(", 2, {{1, "Layer index"}}),
-    /* 10 */ declareExpression(expLayerTileWidth, "LayerTileWidth(", 0, {{1, "Layer index"}}),
-    /* 11 */ declareExpression(expLayerTileHeight, "LayerTileHeight(", 0, {{1, "Layer index"}}),
-    /* 12 */ declareExpression(expLayerTilesetX, "LayerTilesetX(", 0, {{1, "Layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 13 */ declareExpression(expLayerTilesetY, "LayerTilesetY(", 0, {{1, "Layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 14 */ declareExpression(expLayerTile, "LayerTile(", 0, {{1, "Layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 15 */ declareExpression(expLayerCount, "LayerCount(", 0, {}),
-    /* 16 */ declareExpression(expTilesetCount, "TilesetCount(", 0, {}),
-    /* 17 */ declareExpression(expLayerTileId, "LayerTileID(", 0, {{1, "Layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 18 */ declareExpression(expTilesetAbsPath, "TilesetAbsPath$(", 1, {{1, "Tileset index"}}),
-    /* 19 */ declareExpression(expMapIntProp, "MapIntProp(", 0, {{3, "Property name"}}),
-    /* 20 */ declareExpression(expMapFloatProp, "MapFloatProp(", 2, {{3, "Property name"}}),
-    /* 21 */ declareExpression(expMapStrProp, "MapStrProp$(", 1, {{3, "Property name"}}),
-    /* 22 */ declareExpression(expMapIterProp, "MapIterProp$(", 1, {}),
-    /* 23 */ declareExpression(expSubLayerByteVal, "SubLayerByteVal(", 0, {{1, "Layer index"}, {1, "Sub-layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 24 */ declareExpression(expSubLayerIntVal, "SubLayerIntVal(", 0, {{1, "Layer index"}, {1, "Sub-layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 25 */ declareExpression(expSubLayerFloatVal, "SubLayerFloatVal(", 2, {{1, "Layer index"}, {1, "Sub-layer index"}, {1, "Tile X"}, {1, "Tile Y"}}),
-    /* 26 */ declareExpression(expSubLayerCount, "SubLayerCount(", 0, {{1, "Layer index"}}),
-    /* 27 */ declareExpression(expSubLayerCellSize, "SubLayerCellSize(", 0, {{1, "Layer index"}, {1, "Sub-layer index"}}),
-    /* 28 */ declareExpression(expCursorX, "CursorX(", 0, {}),
-    /* 29 */ declareExpression(expCursorY, "CursorY(", 0, {}),
-    /* 30 */ declareExpression(expCursorWidth, "CursorWidth(", 0, {}),
-    /* 31 */ declareExpression(expCursorHeight, "CursorHeight(", 0, {}),
-    /* 32 */ declareExpression(expLayerTileset, "LayerTileset(", 0, {{1, "Layer index"}}),
-    /* 33 */ declareExpression(expLayerCollTileset, "LayerCollTileset(", 0, {{1, "Layer index"}}),
-    /* 34 */ declareExpression(expCurrentLayer, "CurrentLayer(", 0, {}),
-    /* 35 */ declareExpression(expCurrentTileset, "CurrentTileset(", 0, {}),
+constexpr AceDeclaration kExpressions[] = {
+    declareExpression(expression::kTilesetWidth, expTilesetWidth, "TilesetWidth(", kExpressionInt, {{kExprParamNumber, "Tileset index"}}),
+    declareExpression(expression::kTilesetHeight, expTilesetHeight, "TilesetHeight(", kExpressionInt, {{kExprParamNumber, "Tileset index"}}),
+    declareExpression(expression::kLayerWidth, expLayerWidth, "LayerWidth(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerHeight, expLayerHeight, "LayerHeight(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerWrapX, expLayerWrapX, "LayerWrapX(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerWrapY, expLayerWrapY, "LayerWrapY(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerOffsetX, expLayerOffsetX, "LayerOffsetX(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerOffsetY, expLayerOffsetY, "LayerOffsetY(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerScrollX, expLayerScrollX, "LayerScrollX(", kExpressionFloat, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerScrollY, expLayerScrollY, "LayerScrollY(", kExpressionFloat, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerTileWidth, expLayerTileWidth, "LayerTileWidth(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerTileHeight, expLayerTileHeight, "LayerTileHeight(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerTilesetX, expLayerTilesetX, "LayerTilesetX(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kLayerTilesetY, expLayerTilesetY, "LayerTilesetY(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kLayerTile, expLayerTile, "LayerTile(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kLayerCount, expLayerCount, "LayerCount(", kExpressionInt, {}),
+    declareExpression(expression::kTilesetCount, expTilesetCount, "TilesetCount(", kExpressionInt, {}),
+    declareExpression(expression::kLayerTileId, expLayerTileId, "LayerTileID(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kTilesetAbsPath, expTilesetAbsPath, "TilesetAbsPath$(", kExpressionText, {{kExprParamNumber, "Tileset index"}}),
+    declareExpression(expression::kMapIntProp, expMapIntProp, "MapIntProp(", kExpressionInt, {{kExprParamText, "Property name"}}),
+    declareExpression(expression::kMapFloatProp, expMapFloatProp, "MapFloatProp(", kExpressionFloat, {{kExprParamText, "Property name"}}),
+    declareExpression(expression::kMapStrProp, expMapStrProp, "MapStrProp$(", kExpressionText, {{kExprParamText, "Property name"}}),
+    declareExpression(expression::kMapIterProp, expMapIterProp, "MapIterProp$(", kExpressionText, {}),
+    declareExpression(expression::kSubLayerByteVal, expSubLayerByteVal, "SubLayerByteVal(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Sub-layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kSubLayerIntVal, expSubLayerIntVal, "SubLayerIntVal(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Sub-layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kSubLayerFloatVal, expSubLayerFloatVal, "SubLayerFloatVal(", kExpressionFloat, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Sub-layer index"}, {kExprParamNumber, "Tile X"}, {kExprParamNumber, "Tile Y"}}),
+    declareExpression(expression::kSubLayerCount, expSubLayerCount, "SubLayerCount(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kSubLayerCellSize, expSubLayerCellSize, "SubLayerCellSize(", kExpressionInt, {{kExprParamNumber, "Layer index"}, {kExprParamNumber, "Sub-layer index"}}),
+    declareExpression(expression::kCursorX, expCursorX, "CursorX(", kExpressionInt, {}),
+    declareExpression(expression::kCursorY, expCursorY, "CursorY(", kExpressionInt, {}),
+    declareExpression(expression::kCursorWidth, expCursorWidth, "CursorWidth(", kExpressionInt, {}),
+    declareExpression(expression::kCursorHeight, expCursorHeight, "CursorHeight(", kExpressionInt, {}),
+    declareExpression(expression::kLayerTileset, expLayerTileset, "LayerTileset(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kLayerCollTileset, expLayerCollTileset, "LayerCollTileset(", kExpressionInt, {{kExprParamNumber, "Layer index"}}),
+    declareExpression(expression::kCurrentLayer, expCurrentLayer, "CurrentLayer(", kExpressionInt, {}),
+    declareExpression(expression::kCurrentTileset, expCurrentTileset, "CurrentTileset(", kExpressionInt, {}),
 };
+static_assert(std::size(kExpressions) == expression::kCount);
+static_assert(declaredInIdOrder(kExpressions));
 
 }  // namespace kesp

@@ -5,69 +5,59 @@
 
 namespace kesp::routines {
 
-KESP_ACTION(actSetCursorFillPattern) {
+int32_t KESP_STDCALL actSetCursorFillPattern(MapObject* map, int32_t param1, int32_t param2) {
     setFillPattern(map->cursor, param1, param2);
     return 0;
 }
 
-KESP_ACTION(actSelectTilesetRange) {
+int32_t KESP_STDCALL actSelectTilesetRange(MapObject* map, int32_t, int32_t) {
     const int32_t left = nextIntParam(map);
     const int32_t top = nextIntParam(map);
     const int32_t right = nextIntParam(map);
     const int32_t bottom = nextIntParam(map);
-    (void)param1;
-    (void)param2;
     selectTilesetRange(map->cursor, left, top, right, bottom);
     return 0;
 }
 
-KESP_ACTION(actResizeCursor) {
+int32_t KESP_STDCALL actResizeCursor(MapObject* map, int32_t param1, int32_t param2) {
     resizeCursor(map->cursor, param1, param2);
     return 0;
 }
 
-KESP_ACTION(actMoveCursor) {
+int32_t KESP_STDCALL actMoveCursor(MapObject* map, int32_t param1, int32_t param2) {
     moveCursor(map->cursor, param1, param2);
     return 0;
 }
 
-KESP_ACTION(actSelectTilesetTile) {
+int32_t KESP_STDCALL actSelectTilesetTile(MapObject* map, int32_t param1, int32_t param2) {
     selectTilesetTile(map->cursor, param1, param2);
     return 0;
 }
 
-KESP_ACTION(actMaximizeCursor) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actMaximizeCursor(MapObject* map, int32_t, int32_t) {
     if (map->currentLayer) maximizeCursor(map->cursor, *map->currentLayer);
     return 0;
 }
 
-KESP_ACTION(actSelectWithCursor) {
+int32_t KESP_STDCALL actSelectWithCursor(MapObject* map, int32_t, int32_t) {
     const int32_t x1 = nextIntParam(map);
     const int32_t y1 = nextIntParam(map);
     const int32_t x2 = nextIntParam(map);
     const int32_t y2 = nextIntParam(map);
-    (void)param1;
-    (void)param2;
     selectWithCursor(map->cursor, x1, y1, x2, y2);
     return 0;
 }
 
-KESP_EXPRESSION(expCursorX) {
-    (void)token;
+int32_t KESP_STDCALL expCursorX(MapObject* map, int32_t) {
     return map->cursor.x;
 }
-KESP_EXPRESSION(expCursorY) {
-    (void)token;
+int32_t KESP_STDCALL expCursorY(MapObject* map, int32_t) {
     return map->cursor.y;
 }
-KESP_EXPRESSION(expCursorWidth) {
-    (void)token;
+int32_t KESP_STDCALL expCursorWidth(MapObject* map, int32_t) {
     return map->cursor.width;
 }
-KESP_EXPRESSION(expCursorHeight) {
-    (void)token;
+int32_t KESP_STDCALL expCursorHeight(MapObject* map, int32_t) {
     return map->cursor.height;
 }
 

@@ -24,8 +24,7 @@ Surface* transferImage(MapObject* map, void* surfaceObject, int32_t index) {
 
 }  // namespace
 
-KESP_ACTION(actSetTilesetImageFromFile) {
-    (void)param2;
+int32_t KESP_STDCALL actSetTilesetImageFromFile(MapObject* map, int32_t param1, int32_t) {
     if (!map->currentTileset) return 0;
     const auto* path = static_cast<const uint16_t*>(pointerParam(param1));
     HostText stored;
@@ -36,7 +35,7 @@ KESP_ACTION(actSetTilesetImageFromFile) {
     return 0;
 }
 
-KESP_ACTION(actSetTilesetImageFromSurface) {
+int32_t KESP_STDCALL actSetTilesetImageFromSurface(MapObject* map, int32_t param1, int32_t param2) {
     if (!map->currentTileset) return 0;
     if (setTilesetImageFromSurfaceObject(*map->currentTileset, pointerParam(param1), param2,
                                          map->displayDepth))
@@ -44,7 +43,7 @@ KESP_ACTION(actSetTilesetImageFromSurface) {
     return 0;
 }
 
-KESP_ACTION(actCopyLayerTilesToSurface) {
+int32_t KESP_STDCALL actCopyLayerTilesToSurface(MapObject* map, int32_t param1, int32_t param2) {
     void* surfaceObject = pointerParam(param1);
     Surface* image = transferImage(map, surfaceObject, param2);
     if (!image) return 0;
@@ -54,7 +53,7 @@ KESP_ACTION(actCopyLayerTilesToSurface) {
     return 0;
 }
 
-KESP_ACTION(actPasteLayerTilesFromSurface) {
+int32_t KESP_STDCALL actPasteLayerTilesFromSurface(MapObject* map, int32_t param1, int32_t param2) {
     Surface* image = transferImage(map, pointerParam(param1), param2);
     if (!image) return 0;
     pasteTilesFromImage(*map->currentLayer, map->cursor, image);
@@ -62,9 +61,7 @@ KESP_ACTION(actPasteLayerTilesFromSurface) {
     return 0;
 }
 
-KESP_ACTION(actAddTilesetsFromSurface) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actAddTilesetsFromSurface(MapObject* map, int32_t, int32_t) {
     void* surfaceObject = nextPointerParam(map);
     TilesetList& list = *map->tilesets;
     const uint32_t remembered = currentTilesetPosition(list, map->currentTileset);

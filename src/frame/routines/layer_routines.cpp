@@ -4,7 +4,7 @@
 #include "model/layer_grid.h"
 #include "model/layer_list_ops.h"
 #include "model/layer_settings.h"
-#include "model/tile_span.h"
+#include "model/tile.h"
 
 namespace kesp::routines {
 namespace {
@@ -67,19 +67,17 @@ int32_t insertLayerAt(MapObject* map, int32_t index, int32_t width, int32_t heig
 
 }  // namespace
 
-KESP_ACTION(actSetLayerTileSize) {
+int32_t KESP_STDCALL actSetLayerTileSize(MapObject* map, int32_t param1, int32_t param2) {
     return editCurrentLayer(map, [&](Layer& l) { setLayerTileSize(l, param1, param2); });
 }
 
-KESP_ACTION(actResizeLayer) {
+int32_t KESP_STDCALL actResizeLayer(MapObject* map, int32_t param1, int32_t param2) {
     return editCurrentLayer(map, [&](Layer& l) {
         resizeLayer(l, static_cast<uint32_t>(param1), static_cast<uint32_t>(param2));
     });
 }
 
-KESP_ACTION(actSetLayerScrollSpeed) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetLayerScrollSpeed(MapObject* map, int32_t, int32_t) {
     const float x = nextFloatParam(map);
     const float y = nextFloatParam(map);
     return editCurrentLayer(map, [&](Layer& l) {
@@ -88,9 +86,7 @@ KESP_ACTION(actSetLayerScrollSpeed) {
     });
 }
 
-KESP_ACTION(actSetLayerTile) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetLayerTile(MapObject* map, int32_t, int32_t) {
     const int32_t x = nextIntParam(map);
     const int32_t y = nextIntParam(map);
     const int32_t column = nextIntParam(map);
@@ -100,38 +96,33 @@ KESP_ACTION(actSetLayerTile) {
     });
 }
 
-KESP_ACTION(actSetCurrentLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actSetCurrentLayer(MapObject* map, int32_t param1, int32_t) {
     map->currentLayer = indexedLayer(map, static_cast<uint32_t>(param1));
     return 0;
 }
 
-KESP_ACTION(actSetLayerWrapping) {
+int32_t KESP_STDCALL actSetLayerWrapping(MapObject* map, int32_t param1, int32_t param2) {
     return editCurrentLayer(map, [&](Layer& l) { setLayerWrapping(l, param1, param2); });
 }
 
-KESP_ACTION(actSetLayerOffset) {
+int32_t KESP_STDCALL actSetLayerOffset(MapObject* map, int32_t param1, int32_t param2) {
     return editCurrentLayer(map, [&](Layer& l) { setLayerOffset(l, param1, param2); });
 }
 
-KESP_ACTION(actSetLayerCollisionTileset) {
-    (void)param2;
+int32_t KESP_STDCALL actSetLayerCollisionTileset(MapObject* map, int32_t param1, int32_t) {
     return editCurrentLayer(map, [&](Layer& l) { l.collisionTilesetIndex = static_cast<uint8_t>(param1); });
 }
 
-KESP_ACTION(actSetLayerVisible) {
-    (void)param2;
+int32_t KESP_STDCALL actSetLayerVisible(MapObject* map, int32_t param1, int32_t) {
     return editCurrentLayer(map, [&](Layer& l) { setLayerVisible(l, param1); });
 }
 
-KESP_ACTION(actSetLayerOpacity) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetLayerOpacity(MapObject* map, int32_t, int32_t) {
     const float opacity = nextFloatParam(map);
     return editCurrentLayer(map, [&](Layer& l) { setLayerOpacity(l, opacity); });
 }
 
-KESP_ACTION(actClearLayerTile) {
+int32_t KESP_STDCALL actClearLayerTile(MapObject* map, int32_t param1, int32_t param2) {
     if (!map->currentLayer) return 0;
     Tile* tile = layerTileAt(*map->currentLayer, param1, param2);
     if (!tile) return 0;
@@ -140,9 +131,7 @@ KESP_ACTION(actClearLayerTile) {
     return 0;
 }
 
-KESP_ACTION(actFillLayerArea) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actFillLayerArea(MapObject* map, int32_t, int32_t) {
     if (!map->currentLayer || !layerHasCells(*map->currentLayer)) return 0;
     const int32_t x1 = nextIntParam(map);
     const int32_t y1 = nextIntParam(map);
@@ -154,15 +143,15 @@ KESP_ACTION(actFillLayerArea) {
     return 0;
 }
 
-KESP_ACTION(actAddLayer) { return insertLayerAt(map, INT32_MAX, param1, param2); }
+int32_t KESP_STDCALL actAddLayer(MapObject* map, int32_t param1, int32_t param2) {
+    return insertLayerAt(map, INT32_MAX, param1, param2);
+}
 
-KESP_ACTION(actSetLayerTileset) {
-    (void)param2;
+int32_t KESP_STDCALL actSetLayerTileset(MapObject* map, int32_t param1, int32_t) {
     return editCurrentLayer(map, [&](Layer& l) { l.tilesetIndex = static_cast<uint8_t>(param1); });
 }
 
-KESP_ACTION(actDeleteLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actDeleteLayer(MapObject* map, int32_t param1, int32_t) {
     const uint32_t index = static_cast<uint32_t>(param1);
     if (!indexedLayer(map, index)) return 0;
     map->currentLayer = deleteLayer(*map->layers, index, map->currentLayer);
@@ -170,85 +159,95 @@ KESP_ACTION(actDeleteLayer) {
     return 0;
 }
 
-KESP_ACTION(actDeleteAllLayers) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteAllLayers(MapObject* map, int32_t, int32_t) {
     clearLayerList(*map->layers);
     map->currentLayer = nullptr;
     return 0;
 }
 
-KESP_ACTION(actClearLayer) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actClearLayer(MapObject* map, int32_t, int32_t) {
     if (map->currentLayer) fillLayer(*map->currentLayer, kEmptyTile);
     return 0;
 }
 
-KESP_ACTION(actFillLayer) {
+int32_t KESP_STDCALL actFillLayer(MapObject* map, int32_t param1, int32_t param2) {
     if (!map->currentLayer || !layerHasCells(*map->currentLayer)) return 0;
     fillLayer(*map->currentLayer, tileFromInts(param1, param2));
     markRedraw(map);
     return 0;
 }
 
-KESP_ACTION(actInsertLayer) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actInsertLayer(MapObject* map, int32_t, int32_t) {
     const int32_t index = nextIntParam(map);
     const int32_t width = nextIntParam(map);
     const int32_t height = nextIntParam(map);
     return insertLayerAt(map, index, width, height);
 }
 
-KESP_CONDITION(condLayerTileTilesetX) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL condLayerTileTilesetX(MapObject* map, int32_t, int32_t) {
     return tileCondition(map, -1, [](Tile t) { return tileByteValue(t.column); });
 }
 
-KESP_CONDITION(condLayerTileTilesetY) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL condLayerTileTilesetY(MapObject* map, int32_t, int32_t) {
     return tileCondition(map, -1, [](Tile t) { return tileByteValue(t.row); });
 }
 
-KESP_CONDITION(condLayerTileId) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL condLayerTileId(MapObject* map, int32_t, int32_t) {
     return tileCondition(map, tileId(kEmptyTile), tileId);
 }
 
-KESP_EXPRESSION(expLayerWidth) { return layerValue(map, token, 0, [](const Layer& l) { return l.width; }); }
-KESP_EXPRESSION(expLayerHeight) { return layerValue(map, token, 0, [](const Layer& l) { return l.height; }); }
-KESP_EXPRESSION(expLayerWrapX) { return layerValue(map, token, 0, [](const Layer& l) { return l.wrapX; }); }
-KESP_EXPRESSION(expLayerWrapY) { return layerValue(map, token, 0, [](const Layer& l) { return l.wrapY; }); }
-KESP_EXPRESSION(expLayerOffsetX) { return layerValue(map, token, 0, [](const Layer& l) { return l.offsetX; }); }
-KESP_EXPRESSION(expLayerOffsetY) { return layerValue(map, token, 0, [](const Layer& l) { return l.offsetY; }); }
-KESP_EXPRESSION(expLayerScrollX) { return layerFloat(map, token, [](const Layer& l) { return l.scrollX; }); }
-KESP_EXPRESSION(expLayerScrollY) { return layerFloat(map, token, [](const Layer& l) { return l.scrollY; }); }
-KESP_EXPRESSION(expLayerTileWidth) { return layerValue(map, token, 0, [](const Layer& l) { return l.tileWidth; }); }
-KESP_EXPRESSION(expLayerTileHeight) {
+int32_t KESP_STDCALL expLayerWidth(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.width; });
+}
+int32_t KESP_STDCALL expLayerHeight(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.height; });
+}
+int32_t KESP_STDCALL expLayerWrapX(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.wrapX; });
+}
+int32_t KESP_STDCALL expLayerWrapY(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.wrapY; });
+}
+int32_t KESP_STDCALL expLayerOffsetX(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.offsetX; });
+}
+int32_t KESP_STDCALL expLayerOffsetY(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.offsetY; });
+}
+int32_t KESP_STDCALL expLayerScrollX(MapObject* map, int32_t token) {
+    return layerFloat(map, token, [](const Layer& l) { return l.scrollX; });
+}
+int32_t KESP_STDCALL expLayerScrollY(MapObject* map, int32_t token) {
+    return layerFloat(map, token, [](const Layer& l) { return l.scrollY; });
+}
+int32_t KESP_STDCALL expLayerTileWidth(MapObject* map, int32_t token) {
+    return layerValue(map, token, 0, [](const Layer& l) { return l.tileWidth; });
+}
+int32_t KESP_STDCALL expLayerTileHeight(MapObject* map, int32_t token) {
     return layerValue(map, token, 0, [](const Layer& l) { return l.tileHeight; });
 }
-KESP_EXPRESSION(expLayerTilesetX) {
+int32_t KESP_STDCALL expLayerTilesetX(MapObject* map, int32_t token) {
     return tileValue(map, token, -1, [](Tile t) { return tileByteValue(t.column); });
 }
-KESP_EXPRESSION(expLayerTilesetY) { return tileValue(map, token, -1, [](Tile t) { return tileByteValue(t.row); }); }
-KESP_EXPRESSION(expLayerTile) { return tileValue(map, token, -1, tileDecimalCode); }
-KESP_EXPRESSION(expLayerCount) {
-    (void)token;
+int32_t KESP_STDCALL expLayerTilesetY(MapObject* map, int32_t token) {
+    return tileValue(map, token, -1, [](Tile t) { return tileByteValue(t.row); });
+}
+int32_t KESP_STDCALL expLayerTile(MapObject* map, int32_t token) {
+    return tileValue(map, token, -1, tileDecimalCode);
+}
+int32_t KESP_STDCALL expLayerCount(MapObject* map, int32_t) {
     return static_cast<int32_t>(arrayCount(*map->layers));
 }
-KESP_EXPRESSION(expLayerTileId) { return tileValue(map, token, -1, tileId); }
-KESP_EXPRESSION(expLayerTileset) {
+int32_t KESP_STDCALL expLayerTileId(MapObject* map, int32_t token) {
+    return tileValue(map, token, -1, tileId);
+}
+int32_t KESP_STDCALL expLayerTileset(MapObject* map, int32_t token) {
     return layerValue(map, token, -1, [](const Layer& l) { return l.tilesetIndex; });
 }
-KESP_EXPRESSION(expLayerCollTileset) {
+int32_t KESP_STDCALL expLayerCollTileset(MapObject* map, int32_t token) {
     return layerValue(map, token, -1, [](const Layer& l) { return l.collisionTilesetIndex; });
 }
-KESP_EXPRESSION(expCurrentLayer) {
-    (void)token;
+int32_t KESP_STDCALL expCurrentLayer(MapObject* map, int32_t) {
     return currentLayerIndex(*map->layers, map->currentLayer);
 }
 

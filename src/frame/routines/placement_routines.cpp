@@ -17,17 +17,15 @@ int32_t placeAt(MapObject* map, const TileCursor& cursor, int32_t x, int32_t y) 
 
 }  // namespace
 
-KESP_ACTION(actPlaceTilesAtCursor) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actPlaceTilesAtCursor(MapObject* map, int32_t, int32_t) {
     return placeAt(map, map->cursor, map->cursor.x, map->cursor.y);
 }
 
-KESP_ACTION(actPlaceTilesAt) { return placeAt(map, map->cursor, param1, param2); }
+int32_t KESP_STDCALL actPlaceTilesAt(MapObject* map, int32_t param1, int32_t param2) {
+    return placeAt(map, map->cursor, param1, param2);
+}
 
-KESP_ACTION(actClearTilesAtCursor) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actClearTilesAtCursor(MapObject* map, int32_t, int32_t) {
     // The empty selection stamps empty tiles; the cursor's own selection is left as it was.
     TileCursor clearing = map->cursor;
     clearing.selLeft = clearing.selTop = clearing.selRight = clearing.selBottom = kNoTileByte;
@@ -36,7 +34,7 @@ KESP_ACTION(actClearTilesAtCursor) {
     return 0;
 }
 
-KESP_ACTION(actPasteLayerTiles) {
+int32_t KESP_STDCALL actPasteLayerTiles(MapObject* map, int32_t param1, int32_t param2) {
     if (map->currentLayer && layerHasCells(*map->currentLayer))
         pasteLayerTiles(*map->currentLayer, map->cursor, param1, param2);
     markRedraw(map);
@@ -45,10 +43,7 @@ KESP_ACTION(actPasteLayerTiles) {
 
 // Declared with its nine parameters and kept in no menu: it reads nothing and does nothing,
 // as games built against it expect.
-KESP_ACTION(actFillLayerAreaWithMethod) {
-    (void)map;
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actFillLayerAreaWithMethod(MapObject*, int32_t, int32_t) {
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Map properties: set, delete and iterate them, and read them as each kind.
 #include <cstring>
 
+#include "frame/declarations/ace_ids.h"
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
 #include "model/property_conversions.h"
@@ -10,13 +11,11 @@
 namespace kesp::routines {
 namespace {
 
-constexpr int32_t kOnMapPropertyCondition = 4;
-
 // The event of one property: what "MapIterProp$(" reads is set before the host runs it.
 void raiseOnMapProperty(void* context, const char* name) {
     auto* map = static_cast<MapObject*>(context);
     map->iteratedPropertyName = name;
-    raiseCondition(map, kOnMapPropertyCondition);
+    raiseCondition(map, condition::kOnMapProperty);
 }
 
 // Copies text into a buffer from the host's text-result service.
@@ -30,9 +29,7 @@ int32_t hostTextResult(MapObject* map, const char* text) {
 
 }  // namespace
 
-KESP_ACTION(actSetMapPropertyInt) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetMapPropertyInt(MapObject* map, int32_t, int32_t) {
     HostText name;
     nextTextParam(map, name);
     MapProperty value{};
@@ -42,9 +39,7 @@ KESP_ACTION(actSetMapPropertyInt) {
     return 0;
 }
 
-KESP_ACTION(actSetMapPropertyFloat) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetMapPropertyFloat(MapObject* map, int32_t, int32_t) {
     HostText name;
     nextTextParam(map, name);
     MapProperty value{};
@@ -54,9 +49,7 @@ KESP_ACTION(actSetMapPropertyFloat) {
     return 0;
 }
 
-KESP_ACTION(actSetMapPropertyText) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetMapPropertyText(MapObject* map, int32_t, int32_t) {
     HostText name;
     HostText text;
     nextTextParam(map, name);
@@ -68,43 +61,37 @@ KESP_ACTION(actSetMapPropertyText) {
     return 0;
 }
 
-KESP_ACTION(actDeleteMapProperty) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteMapProperty(MapObject* map, int32_t, int32_t) {
     HostText name;
     nextTextParam(map, name);
     removeProperty(*map->mapProperties, name.text);
     return 0;
 }
 
-KESP_ACTION(actDeleteAllMapProperties) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteAllMapProperties(MapObject* map, int32_t, int32_t) {
     clearProperties(*map->mapProperties);
     return 0;
 }
 
-KESP_ACTION(actIterateMapProperties) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actIterateMapProperties(MapObject* map, int32_t, int32_t) {
     visitPropertyNames(*map->mapProperties, raiseOnMapProperty, map);
     map->iteratedPropertyName = nullptr;
     return 0;
 }
 
-KESP_EXPRESSION(expMapIntProp) {
+int32_t KESP_STDCALL expMapIntProp(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
     return property ? propertyAsInt(*property) : 0;
 }
 
-KESP_EXPRESSION(expMapFloatProp) {
+int32_t KESP_STDCALL expMapFloatProp(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
     return floatResult(map, property ? propertyAsFloat(*property) : 0.0f);
 }
 
-KESP_EXPRESSION(expMapStrProp) {
+int32_t KESP_STDCALL expMapStrProp(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const MapProperty* property = findProperty(*map->mapProperties, params.nextText());
     if (!property) return textResult(map, "");
@@ -114,8 +101,7 @@ KESP_EXPRESSION(expMapStrProp) {
     return text == work.text ? hostTextResult(map, text) : textResult(map, text);
 }
 
-KESP_EXPRESSION(expMapIterProp) {
-    (void)token;
+int32_t KESP_STDCALL expMapIterProp(MapObject* map, int32_t) {
     return textResult(map, map->iteratedPropertyName ? map->iteratedPropertyName : "");
 }
 

@@ -1,146 +1,151 @@
 #pragma once
 // Every ACE routine, grouped by the part of the map it works on; each group lives in
-// the routine file of the same name.
-#include "frame/routines/routine_signatures.h"
+// the routine file of the same name. Routines have the host's signatures: actions and
+// conditions take (record, value of the first parameter, value of the second), expressions
+// (record, parameter token); a routine names only the arguments it uses.
+#include <cstdint>
+
+#include "frame/map_object.h"
+#include "platform/calling_conventions.h"
 
 namespace kesp::routines {
 
 // trigger_routines.cpp: triggers: File loaded/saved/failed, On map property
-KESP_CONDITION(conditionTrigger);
+int32_t KESP_STDCALL conditionTrigger(MapObject*, int32_t, int32_t);
 
 // layer_routines.cpp: layers and the tile grid
-KESP_ACTION(actSetLayerTileSize);
-KESP_ACTION(actResizeLayer);
-KESP_ACTION(actSetLayerScrollSpeed);
-KESP_ACTION(actSetLayerTile);
-KESP_ACTION(actSetCurrentLayer);
-KESP_ACTION(actSetLayerWrapping);
-KESP_ACTION(actSetLayerOffset);
-KESP_ACTION(actSetLayerCollisionTileset);
-KESP_ACTION(actSetLayerVisible);
-KESP_ACTION(actSetLayerOpacity);
-KESP_ACTION(actClearLayerTile);
-KESP_ACTION(actFillLayerArea);
-KESP_ACTION(actAddLayer);
-KESP_ACTION(actSetLayerTileset);
-KESP_ACTION(actDeleteLayer);
-KESP_ACTION(actDeleteAllLayers);
-KESP_ACTION(actClearLayer);
-KESP_ACTION(actFillLayer);
-KESP_ACTION(actInsertLayer);
-KESP_CONDITION(condLayerTileTilesetX);
-KESP_CONDITION(condLayerTileTilesetY);
-KESP_CONDITION(condLayerTileId);
-KESP_EXPRESSION(expLayerWidth);
-KESP_EXPRESSION(expLayerHeight);
-KESP_EXPRESSION(expLayerWrapX);
-KESP_EXPRESSION(expLayerWrapY);
-KESP_EXPRESSION(expLayerOffsetX);
-KESP_EXPRESSION(expLayerOffsetY);
-KESP_EXPRESSION(expLayerScrollX);
-KESP_EXPRESSION(expLayerScrollY);
-KESP_EXPRESSION(expLayerTileWidth);
-KESP_EXPRESSION(expLayerTileHeight);
-KESP_EXPRESSION(expLayerTilesetX);
-KESP_EXPRESSION(expLayerTilesetY);
-KESP_EXPRESSION(expLayerTile);
-KESP_EXPRESSION(expLayerCount);
-KESP_EXPRESSION(expLayerTileId);
-KESP_EXPRESSION(expLayerTileset);
-KESP_EXPRESSION(expLayerCollTileset);
-KESP_EXPRESSION(expCurrentLayer);
+int32_t KESP_STDCALL actSetLayerTileSize(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actResizeLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerScrollSpeed(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerTile(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetCurrentLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerWrapping(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerOffset(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerCollisionTileset(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerVisible(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerOpacity(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actClearLayerTile(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillLayerArea(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetLayerTileset(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteAllLayers(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actClearLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actInsertLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL condLayerTileTilesetX(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL condLayerTileTilesetY(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL condLayerTileId(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL expLayerWidth(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerHeight(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerWrapX(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerWrapY(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerOffsetX(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerOffsetY(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerScrollX(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerScrollY(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTileWidth(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTileHeight(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTilesetX(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTilesetY(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTile(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerCount(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTileId(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerTileset(MapObject*, int32_t);
+int32_t KESP_STDCALL expLayerCollTileset(MapObject*, int32_t);
+int32_t KESP_STDCALL expCurrentLayer(MapObject*, int32_t);
 
 // sub_layer_routines.cpp: sub-layers
-KESP_ACTION(actAddSmallSubLayer);
-KESP_ACTION(actFillSubLayerAtCursor);
-KESP_ACTION(actAddSubLayerWithSizeAndDefault);
-KESP_ACTION(actSetSubLayerValue);
-KESP_ACTION(actAddMediumSubLayer);
-KESP_ACTION(actAddLargeSubLayer);
-KESP_ACTION(actAddSmallSubLayerWithDefault);
-KESP_ACTION(actAddSubLayerWithSize);
-KESP_ACTION(actSetSubLayerFloatValue);
-KESP_ACTION(actFillSubLayer);
-KESP_ACTION(actFillSubLayerFloat);
-KESP_ACTION(actClearSubLayer);
-KESP_ACTION(actLinkAnimationSubLayer);
-KESP_ACTION(actLinkTilesetSubLayer);
-KESP_ACTION(actFillSubLayerAtCursorFloat);
-KESP_ACTION(actRandomizeSubLayer);
-KESP_ACTION(actLinkFrameOffsetSubLayer);
-KESP_ACTION(actDeleteAllSubLayers);
-KESP_ACTION(actDeleteSubLayer);
-KESP_EXPRESSION(expSubLayerByteVal);
-KESP_EXPRESSION(expSubLayerIntVal);
-KESP_EXPRESSION(expSubLayerFloatVal);
-KESP_EXPRESSION(expSubLayerCount);
-KESP_EXPRESSION(expSubLayerCellSize);
+int32_t KESP_STDCALL actAddSmallSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillSubLayerAtCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddSubLayerWithSizeAndDefault(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetSubLayerValue(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddMediumSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddLargeSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddSmallSubLayerWithDefault(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddSubLayerWithSize(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetSubLayerFloatValue(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillSubLayerFloat(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actClearSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actLinkAnimationSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actLinkTilesetSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillSubLayerAtCursorFloat(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actRandomizeSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actLinkFrameOffsetSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteAllSubLayers(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteSubLayer(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL expSubLayerByteVal(MapObject*, int32_t);
+int32_t KESP_STDCALL expSubLayerIntVal(MapObject*, int32_t);
+int32_t KESP_STDCALL expSubLayerFloatVal(MapObject*, int32_t);
+int32_t KESP_STDCALL expSubLayerCount(MapObject*, int32_t);
+int32_t KESP_STDCALL expSubLayerCellSize(MapObject*, int32_t);
 
 // cursor_routines.cpp: the tile cursor
-KESP_ACTION(actSetCursorFillPattern);
-KESP_ACTION(actSelectTilesetRange);
-KESP_ACTION(actResizeCursor);
-KESP_ACTION(actMoveCursor);
-KESP_ACTION(actSelectTilesetTile);
-KESP_ACTION(actMaximizeCursor);
-KESP_ACTION(actSelectWithCursor);
-KESP_EXPRESSION(expCursorX);
-KESP_EXPRESSION(expCursorY);
-KESP_EXPRESSION(expCursorWidth);
-KESP_EXPRESSION(expCursorHeight);
+int32_t KESP_STDCALL actSetCursorFillPattern(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSelectTilesetRange(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actResizeCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actMoveCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSelectTilesetTile(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actMaximizeCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSelectWithCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL expCursorX(MapObject*, int32_t);
+int32_t KESP_STDCALL expCursorY(MapObject*, int32_t);
+int32_t KESP_STDCALL expCursorWidth(MapObject*, int32_t);
+int32_t KESP_STDCALL expCursorHeight(MapObject*, int32_t);
 
 // placement_routines.cpp: pattern placement and paste
-KESP_ACTION(actClearTilesAtCursor);
-KESP_ACTION(actFillLayerAreaWithMethod);
-KESP_ACTION(actPlaceTilesAtCursor);
-KESP_ACTION(actPlaceTilesAt);
-KESP_ACTION(actPasteLayerTiles);
+int32_t KESP_STDCALL actClearTilesAtCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actFillLayerAreaWithMethod(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actPlaceTilesAtCursor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actPlaceTilesAt(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actPasteLayerTiles(MapObject*, int32_t, int32_t);
 
 // tileset_routines.cpp: tilesets
-KESP_ACTION(actAssignTilesetPath);
-KESP_ACTION(actAddTileset);
-KESP_ACTION(actSetTilesetTransparentColor);
-KESP_ACTION(actSetCurrentTileset);
-KESP_ACTION(actSwapTilesets);
-KESP_ACTION(actDeleteTileset);
-KESP_ACTION(actDeleteAllTilesets);
-KESP_EXPRESSION(expTilesetWidth);
-KESP_EXPRESSION(expTilesetHeight);
-KESP_EXPRESSION(expTilesetCount);
-KESP_EXPRESSION(expTilesetAbsPath);
-KESP_EXPRESSION(expCurrentTileset);
+int32_t KESP_STDCALL actAssignTilesetPath(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddTileset(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetTilesetTransparentColor(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetCurrentTileset(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSwapTilesets(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteTileset(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteAllTilesets(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL expTilesetWidth(MapObject*, int32_t);
+int32_t KESP_STDCALL expTilesetHeight(MapObject*, int32_t);
+int32_t KESP_STDCALL expTilesetCount(MapObject*, int32_t);
+int32_t KESP_STDCALL expTilesetAbsPath(MapObject*, int32_t);
+int32_t KESP_STDCALL expCurrentTileset(MapObject*, int32_t);
 
 // property_routines.cpp: map properties
-KESP_ACTION(actSetMapPropertyInt);
-KESP_ACTION(actSetMapPropertyFloat);
-KESP_ACTION(actSetMapPropertyText);
-KESP_ACTION(actDeleteMapProperty);
-KESP_ACTION(actDeleteAllMapProperties);
-KESP_ACTION(actIterateMapProperties);
-KESP_EXPRESSION(expMapIntProp);
-KESP_EXPRESSION(expMapFloatProp);
-KESP_EXPRESSION(expMapStrProp);
-KESP_EXPRESSION(expMapIterProp);
+int32_t KESP_STDCALL actSetMapPropertyInt(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetMapPropertyFloat(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetMapPropertyText(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteMapProperty(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDeleteAllMapProperties(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actIterateMapProperties(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL expMapIntProp(MapObject*, int32_t);
+int32_t KESP_STDCALL expMapFloatProp(MapObject*, int32_t);
+int32_t KESP_STDCALL expMapStrProp(MapObject*, int32_t);
+int32_t KESP_STDCALL expMapIterProp(MapObject*, int32_t);
 
 // viewport_routines.cpp: the viewport link
-KESP_ACTION(actAttachViewport);
-KESP_ACTION(actDetachViewport);
+int32_t KESP_STDCALL actAttachViewport(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actDetachViewport(MapObject*, int32_t, int32_t);
 
 // file_routines.cpp: saving and loading map files
-KESP_ACTION(actLoadMap);
-KESP_ACTION(actSaveMap);
+int32_t KESP_STDCALL actLoadMap(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSaveMap(MapObject*, int32_t, int32_t);
 
 // settings_routines.cpp: map file settings
-KESP_ACTION(actSetCompressionLevel);
-KESP_ACTION(actSetBlockOptions);
-KESP_ACTION(actSetTilesetOrigin);
-KESP_ACTION(actSetTilesetUserPath);
+int32_t KESP_STDCALL actSetCompressionLevel(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetBlockOptions(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetTilesetOrigin(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetTilesetUserPath(MapObject*, int32_t, int32_t);
 
 // image_routines.cpp: tileset images and tile transfer
-KESP_ACTION(actSetTilesetImageFromFile);
-KESP_ACTION(actSetTilesetImageFromSurface);
-KESP_ACTION(actCopyLayerTilesToSurface);
-KESP_ACTION(actPasteLayerTilesFromSurface);
-KESP_ACTION(actAddTilesetsFromSurface);
+int32_t KESP_STDCALL actSetTilesetImageFromFile(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actSetTilesetImageFromSurface(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actCopyLayerTilesToSurface(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actPasteLayerTilesFromSurface(MapObject*, int32_t, int32_t);
+int32_t KESP_STDCALL actAddTilesetsFromSurface(MapObject*, int32_t, int32_t);
 
 }  // namespace kesp::routines

@@ -10,28 +10,23 @@ namespace {
 constexpr int32_t kMaxCompressionLevel = 10;
 }
 
-KESP_ACTION(actSetCompressionLevel) {
-    (void)param2;
+int32_t KESP_STDCALL actSetCompressionLevel(MapObject* map, int32_t param1, int32_t) {
     const int32_t level = param1 < 0 ? 0 : param1 > kMaxCompressionLevel ? kMaxCompressionLevel : param1;
     map->compressionLevel = static_cast<int8_t>(level);
     return 0;
 }
 
-KESP_ACTION(actSetBlockOptions) {
-    (void)param2;
+int32_t KESP_STDCALL actSetBlockOptions(MapObject* map, int32_t param1, int32_t) {
     map->blockOptions = static_cast<uint32_t>(param1);
     return 0;
 }
 
-KESP_ACTION(actSetTilesetOrigin) {
-    (void)param2;
+int32_t KESP_STDCALL actSetTilesetOrigin(MapObject* map, int32_t param1, int32_t) {
     map->tilesetOrigin = static_cast<uint32_t>(param1);
     return 0;
 }
 
-KESP_ACTION(actSetTilesetUserPath) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetTilesetUserPath(MapObject* map, int32_t, int32_t) {
     HostText path;
     nextTextParam(map, path);
     static_assert(sizeof path.text == sizeof map->userPath);

@@ -65,34 +65,26 @@ const SubLayer* cellOwner(MapObject* map, int32_t token, uint32_t& x, uint32_t& 
 
 }  // namespace
 
-KESP_ACTION(actAddSmallSubLayer) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actAddSmallSubLayer(MapObject* map, int32_t, int32_t) {
     return addToCurrentLayer(map, 1, 0);
 }
-KESP_ACTION(actAddMediumSubLayer) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actAddMediumSubLayer(MapObject* map, int32_t, int32_t) {
     return addToCurrentLayer(map, 2, 0);
 }
-KESP_ACTION(actAddLargeSubLayer) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actAddLargeSubLayer(MapObject* map, int32_t, int32_t) {
     return addToCurrentLayer(map, 4, 0);
 }
-KESP_ACTION(actAddSmallSubLayerWithDefault) {
-    (void)param2;
+int32_t KESP_STDCALL actAddSmallSubLayerWithDefault(MapObject* map, int32_t param1, int32_t) {
     return addToCurrentLayer(map, 1, param1);
 }
-KESP_ACTION(actAddSubLayerWithSize) {
-    (void)param2;
+int32_t KESP_STDCALL actAddSubLayerWithSize(MapObject* map, int32_t param1, int32_t) {
     return addToCurrentLayer(map, param1, 0);
 }
-KESP_ACTION(actAddSubLayerWithSizeAndDefault) { return addToCurrentLayer(map, param1, param2); }
+int32_t KESP_STDCALL actAddSubLayerWithSizeAndDefault(MapObject* map, int32_t param1, int32_t param2) {
+    return addToCurrentLayer(map, param1, param2);
+}
 
-KESP_ACTION(actSetSubLayerValue) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetSubLayerValue(MapObject* map, int32_t, int32_t) {
     const int32_t index = nextIntParam(map);
     const int32_t x = nextIntParam(map);
     const int32_t y = nextIntParam(map);
@@ -100,9 +92,7 @@ KESP_ACTION(actSetSubLayerValue) {
     return setValue(map, index, x, y, static_cast<uint32_t>(value), false);
 }
 
-KESP_ACTION(actSetSubLayerFloatValue) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetSubLayerFloatValue(MapObject* map, int32_t, int32_t) {
     const int32_t index = nextIntParam(map);
     const int32_t x = nextIntParam(map);
     const int32_t y = nextIntParam(map);
@@ -110,25 +100,22 @@ KESP_ACTION(actSetSubLayerFloatValue) {
     return setValue(map, index, x, y, floatBits(value), true);
 }
 
-KESP_ACTION(actFillSubLayer) { return fillValue(map, param1, static_cast<uint32_t>(param2)); }
+int32_t KESP_STDCALL actFillSubLayer(MapObject* map, int32_t param1, int32_t param2) {
+    return fillValue(map, param1, static_cast<uint32_t>(param2));
+}
 
-KESP_ACTION(actFillSubLayerFloat) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actFillSubLayerFloat(MapObject* map, int32_t, int32_t) {
     const int32_t index = nextIntParam(map);
     const float value = nextFloatParam(map);
     return fillValue(map, index, floatBits(value));
 }
 
-KESP_ACTION(actClearSubLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actClearSubLayer(MapObject* map, int32_t param1, int32_t) {
     SubLayer* s = currentSubLayer(map, param1);
     return s ? fillValue(map, param1, s->defaultValue) : 0;
 }
 
-KESP_ACTION(actRandomizeSubLayer) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actRandomizeSubLayer(MapObject* map, int32_t, int32_t) {
     const int32_t index = nextIntParam(map);
     const int32_t minimum = nextIntParam(map);
     const int32_t maximum = nextIntParam(map);
@@ -139,16 +126,14 @@ KESP_ACTION(actRandomizeSubLayer) {
     return 0;
 }
 
-KESP_ACTION(actFillSubLayerAtCursor) {
+int32_t KESP_STDCALL actFillSubLayerAtCursor(MapObject* map, int32_t param1, int32_t param2) {
     if (map->currentLayer)
         fillSubLayerAtCursor(*map->currentLayer, static_cast<uint32_t>(param1), map->cursor,
                              static_cast<uint32_t>(param2));
     return 0;
 }
 
-KESP_ACTION(actFillSubLayerAtCursorFloat) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actFillSubLayerAtCursorFloat(MapObject* map, int32_t, int32_t) {
     const int32_t index = nextIntParam(map);
     const float value = nextFloatParam(map);
     if (map->currentLayer)
@@ -156,61 +141,55 @@ KESP_ACTION(actFillSubLayerAtCursorFloat) {
     return 0;
 }
 
-KESP_ACTION(actLinkAnimationSubLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actLinkAnimationSubLayer(MapObject* map, int32_t param1, int32_t) {
     return linkSubLayer(map, &Layer::animationLink, param1);
 }
-KESP_ACTION(actLinkTilesetSubLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actLinkTilesetSubLayer(MapObject* map, int32_t param1, int32_t) {
     return linkSubLayer(map, &Layer::tilesetLink, param1);
 }
-KESP_ACTION(actLinkFrameOffsetSubLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actLinkFrameOffsetSubLayer(MapObject* map, int32_t param1, int32_t) {
     return linkSubLayer(map, &Layer::frameOffsetLink, param1);
 }
 
-KESP_ACTION(actDeleteAllSubLayers) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteAllSubLayers(MapObject* map, int32_t, int32_t) {
     if (!map->currentLayer) return 0;
     deleteAllSubLayers(*map->currentLayer);
     markRedraw(map);
     return 0;
 }
 
-KESP_ACTION(actDeleteSubLayer) {
-    (void)param2;
+int32_t KESP_STDCALL actDeleteSubLayer(MapObject* map, int32_t param1, int32_t) {
     if (!currentSubLayer(map, param1)) return 0;
     deleteSubLayer(*map->currentLayer, static_cast<uint32_t>(param1));
     markRedraw(map);
     return 0;
 }
 
-KESP_EXPRESSION(expSubLayerByteVal) {
+int32_t KESP_STDCALL expSubLayerByteVal(MapObject* map, int32_t token) {
     uint32_t x, y;
     const SubLayer* s = cellOwner(map, token, x, y);
     return s ? subLayerByte(*s, x, y) : 0;
 }
 
-KESP_EXPRESSION(expSubLayerIntVal) {
+int32_t KESP_STDCALL expSubLayerIntVal(MapObject* map, int32_t token) {
     uint32_t x, y;
     const SubLayer* s = cellOwner(map, token, x, y);
     return s ? static_cast<int32_t>(subLayerInt(*s, x, y)) : 0;
 }
 
-KESP_EXPRESSION(expSubLayerFloatVal) {
+int32_t KESP_STDCALL expSubLayerFloatVal(MapObject* map, int32_t token) {
     uint32_t x, y;
     const SubLayer* s = cellOwner(map, token, x, y);
     return floatResult(map, s ? subLayerFloat(*s, x, y) : 0.0f);
 }
 
-KESP_EXPRESSION(expSubLayerCount) {
+int32_t KESP_STDCALL expSubLayerCount(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const Layer* layer = layerAt(*map->layers, params.nextIndex());
     return layer ? static_cast<int32_t>(arrayCount(layer->subLayers)) : 0;
 }
 
-KESP_EXPRESSION(expSubLayerCellSize) {
+int32_t KESP_STDCALL expSubLayerCellSize(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     const uint32_t layerIndex = params.nextIndex();
     const uint32_t subIndex = params.nextIndex();

@@ -20,8 +20,7 @@ const Tileset* tilesetParam(MapObject* map, int32_t token) {
 
 }  // namespace
 
-KESP_ACTION(actAssignTilesetPath) {
-    (void)param2;
+int32_t KESP_STDCALL actAssignTilesetPath(MapObject* map, int32_t param1, int32_t) {
     if (!map->currentTileset) return 0;
     HostText path;
     convertHostText(utf16Param(param1), path);
@@ -29,16 +28,13 @@ KESP_ACTION(actAssignTilesetPath) {
     return 0;
 }
 
-KESP_ACTION(actAddTileset) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actAddTileset(MapObject* map, int32_t, int32_t) {
     Tileset* added = appendTileset(*map->tilesets, map->currentTileset, hostWindowValue(map));
     if (added) map->currentTileset = added;
     return 0;
 }
 
-KESP_ACTION(actSetTilesetTransparentColor) {
-    (void)param2;
+int32_t KESP_STDCALL actSetTilesetTransparentColor(MapObject* map, int32_t param1, int32_t) {
     Tileset* tileset = map->currentTileset;
     if (!tileset) return 0;
     tileset->transparentColor = static_cast<uint32_t>(param1);
@@ -47,59 +43,50 @@ KESP_ACTION(actSetTilesetTransparentColor) {
     return 0;
 }
 
-KESP_ACTION(actSetCurrentTileset) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSetCurrentTileset(MapObject* map, int32_t, int32_t) {
     setCurrentTileset(*map->tilesets, map->currentTileset,
                       static_cast<uint32_t>(nextIntParam(map)));
     return 0;
 }
 
-KESP_ACTION(actSwapTilesets) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actSwapTilesets(MapObject* map, int32_t, int32_t) {
     const auto a = static_cast<uint32_t>(nextIntParam(map));
     const auto b = static_cast<uint32_t>(nextIntParam(map));
     if (swapTilesets(*map->tilesets, a, b)) markRedraw(map);
     return 0;
 }
 
-KESP_ACTION(actDeleteTileset) {
-    (void)param2;
+int32_t KESP_STDCALL actDeleteTileset(MapObject* map, int32_t param1, int32_t) {
     if (deleteTileset(*map->tilesets, map->currentTileset, static_cast<uint32_t>(param1)))
         markRedraw(map);
     return 0;
 }
 
-KESP_ACTION(actDeleteAllTilesets) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDeleteAllTilesets(MapObject* map, int32_t, int32_t) {
     deleteAllTilesets(*map->tilesets, map->currentTileset);
     return 0;
 }
 
-KESP_EXPRESSION(expTilesetWidth) {
+int32_t KESP_STDCALL expTilesetWidth(MapObject* map, int32_t token) {
     const Tileset* tileset = tilesetParam(map, token);
     return tileset ? tilesetImageSize(*tileset).width : 0;
 }
 
-KESP_EXPRESSION(expTilesetHeight) {
+int32_t KESP_STDCALL expTilesetHeight(MapObject* map, int32_t token) {
     const Tileset* tileset = tilesetParam(map, token);
     return tileset ? tilesetImageSize(*tileset).height : 0;
 }
 
-KESP_EXPRESSION(expTilesetCount) {
-    (void)token;
+int32_t KESP_STDCALL expTilesetCount(MapObject* map, int32_t) {
     return static_cast<int32_t>(arrayCount(*map->tilesets));
 }
 
-KESP_EXPRESSION(expTilesetAbsPath) {
+int32_t KESP_STDCALL expTilesetAbsPath(MapObject* map, int32_t token) {
     const Tileset* tileset = tilesetParam(map, token);
     return textResult(map, tileset && tilesetHasValidImage(*tileset) ? tileset->path : "");
 }
 
-KESP_EXPRESSION(expCurrentTileset) {
-    (void)token;
+int32_t KESP_STDCALL expCurrentTileset(MapObject* map, int32_t) {
     return static_cast<int32_t>(currentTilesetPosition(*map->tilesets, map->currentTileset));
 }
 

@@ -3,10 +3,7 @@
 
 namespace kesp::routines {
 
-KESP_CONDITION(conditionTrigger) {
-    (void)map;
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL conditionTrigger(MapObject*, int32_t, int32_t) {
     return 1;
 }
 

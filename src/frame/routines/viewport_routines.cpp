@@ -7,9 +7,7 @@
 
 namespace kesp::routines {
 
-KESP_ACTION(actAttachViewport) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actAttachViewport(MapObject* map, int32_t, int32_t) {
     void* viewport = nextPointerParam(map);
     if (!viewport) return 0;
     setViewportMapObject(viewport, map);
@@ -18,9 +16,7 @@ KESP_ACTION(actAttachViewport) {
     return 0;
 }
 
-KESP_ACTION(actDetachViewport) {
-    (void)param1;
-    (void)param2;
+int32_t KESP_STDCALL actDetachViewport(MapObject* map, int32_t, int32_t) {
     void* viewport = nextPointerParam(map);
     if (!viewport) return 0;
     setViewportMapObject(viewport, nullptr);

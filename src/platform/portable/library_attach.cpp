@@ -1,6 +1,7 @@
-// Without a loader callback, the host's arrays are built when the library is loaded.
-#include "frame/host_arrays.h"
+// Without a loader callback, the library is attached when it is loaded; there is no module
+// handle.
+#include "platform/library_attach.h"
 
 namespace {
-__attribute__((constructor)) void attachLibrary() { kesp::buildHostArrays(); }
+__attribute__((constructor)) void attachAtLoad() { kesp::attachLibrary(nullptr); }
 }  // namespace

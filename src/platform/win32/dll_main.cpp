@@ -1,13 +1,10 @@
-// Attaching the library to the process builds the host's arrays before any export is called.
+// The library's entry point: attaching it to the process prepares it before any export is
+// called.
 #include <windows.h>
 
-#include "frame/host_arrays.h"
-#include "platform/module_handle.h"
+#include "platform/library_attach.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        kesp::platform::setLibraryModule(module);
-        kesp::buildHostArrays();
-    }
+    if (reason == DLL_PROCESS_ATTACH) kesp::attachLibrary(module);
     return TRUE;
 }
