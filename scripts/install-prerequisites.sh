@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   zlib1g-dev libgtest-dev libpugixml-dev nlohmann-json3-dev libcli11-dev tiled
   qemu-user-static
+  qemu-system-x86 mmdebstrap e2fsprogs
 )
 
 sudo_if_needed() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mapfile/map_file_format.h"
 #include "tests/boundary/model_fixture.h"
 #include "tests/boundary/windows_files.h"
 #include "tests/host/png_writer.h"
@@ -115,6 +116,7 @@ protected:
         SimHost saver;
         saver.appFolder = latin1(root + L"game\\");
         EXPECT_EQ(saver.create(), 0);
+        saver.action(action::kSetBlockOptions, {I(kWithTilesets)});
         saver.action(action::kSetTilesetOrigin, {I(origin)});
         saver.action(action::kSetTilesetUserPath, {T(utf16(root + L"game"))});
         saver.action(action::kAddTileset);
@@ -128,11 +130,15 @@ protected:
         SimHost loader;
         loader.appFolder = latin1(root + L"game\\");
         EXPECT_EQ(loader.create(), 0);
+        loader.action(action::kSetBlockOptions, {I(kWithTilesets)});
         loader.action(action::kSetTilesetOrigin, {I(origin)});
         loader.action(action::kSetTilesetUserPath, {T(utf16(root + L"game"))});
         loader.action(action::kLoadMap, {T(utf16(mapFile))});
         EXPECT_EQ(loader.raised, std::vector<int32_t>{condition::kFileLoaded});
-        return {loader.expression(expression::kTilesetAbsPath, {I(0)}).asText(), loader.expression(expression::kTilesetWidth, {I(0)}).raw};
+        const Tileset* tilesets = loader.record().tilesets->first;
+        EXPECT_NE(tilesets, nullptr);
+        if (!tilesets) return {};
+        return {tilesets[0].path, loader.expression(expression::kTilesetWidth, {I(0)}).raw};
     }
 };
 
@@ -140,7 +146,7 @@ TEST_F(TilesetOrigins, RelativeOriginsStoreTheWindowsRelativeFormAndReadBackAbso
     const std::wstring map = root + L"game\\a.map";
     for (int32_t origin : {1, 2, 3}) {
         const std::string bytes = save(origin, map, image);
-        EXPECT_NE(bytes.find(".\\tiles\\grass.png"), std::string::npos) << origin;
+        EXPECT_NE(bytes.find(".\\tiles\\grass.png"), std::string::npos) << origin << bytes;
         EXPECT_EQ(bytes.find(latin1(image)), std::string::npos) << origin << ": stored relative";
         EXPECT_EQ(load(origin, map), std::make_pair(latin1(image), kImageSide)) << origin;
     }
@@ -150,9 +156,9 @@ TEST_F(TilesetOrigins, MapFileFolderOriginResolvesAgainstTheFolderLoadedFrom) {
     save(2, root + L"game\\a.map", image);
     ASSERT_TRUE(MoveFileW((root + L"game\\a.map").c_str(), (root + L"other\\a.map").c_str()));
     EXPECT_EQ(load(2, root + L"other\\a.map"), std::make_pair(latin1(root + L"other\\tiles\\grass.png"), 0));
-    // Back beside the tiles, under a forward-slash name, the image is found again.
+    // Back beside the tiles, under a name with forward slashes only, the image is found again.
     ASSERT_TRUE(MoveFileW((root + L"other\\a.map").c_str(), (root + L"game\\a.map").c_str()));
-    EXPECT_EQ(load(2, root + L"game/a.map").second, kImageSide);
+    EXPECT_EQ(load(2, std::filesystem::path(root + L"game\\a.map").generic_wstring()).second, kImageSide);
 }
 
 TEST_F(TilesetOrigins, PathsThatCannotBeMadeRelativeAreStoredUnchanged) {

@@ -89,8 +89,12 @@ bool File::close() {
 bool replaceFile(const char* source, const char* target) {
     const WidePath from(source);
     const WidePath to(target);
-    return from.text() && to.text() &&
-           MoveFileExW(from.text(), to.text(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!from.text() || !to.text()) return false;
+    // Windows refuses to replace a read-only file; some file systems and emulations of it
+    // do not, so the attribute is asked first and the save fails alike everywhere.
+    const DWORD attributes = GetFileAttributesW(to.text());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    return MoveFileExW(from.text(), to.text(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool removeFile(const char* path) {
