@@ -20,7 +20,7 @@ class MapReader {
 public:
     MapReader(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener)
         : in_(in), map_(map), settings_(settings), grids_(in.remaining()), listener_(listener),
-          fileBytes_(in.remaining()) {}
+          fileBytes_(kListening ? in.remaining() : 0) {}
 
     bool read() {
         char magic[sizeof kMapFileMagic] = {};

@@ -10,7 +10,7 @@ namespace kesp {
 
 inline bool gridByteSize(uint32_t width, uint32_t height, uint32_t cellShift, size_t& bytes) {
     const uint64_t cells = static_cast<uint64_t>(width) * height;  // exact: at most 2^64 - 2^33 + 1
-    constexpr uint64_t kLargest = SIZE_MAX < UINT32_MAX ? SIZE_MAX : UINT32_MAX;
+    constexpr size_t kLargest = SIZE_MAX < UINT32_MAX ? SIZE_MAX : UINT32_MAX;
     if (cellShift > 3 || cells > (kLargest >> cellShift)) return false;
     bytes = static_cast<size_t>(cells << cellShift);
     return true;
