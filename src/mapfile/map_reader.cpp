@@ -13,19 +13,28 @@ namespace kesp {
 
 namespace {
 
+// The reader with a listener tells it what it meets; the reader without one (the load
+// action's) is the same code with every finding compiled away.
+template <bool kListening>
 class MapReader {
 public:
-    MapReader(KespIStream& in, const MapContent& map, const MapReadSettings& settings)
-        : in_(in), map_(map), settings_(settings), grids_(in.remaining()) {}
+    MapReader(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener)
+        : in_(in), map_(map), settings_(settings), grids_(in.remaining()), listener_(listener),
+          fileBytes_(kListening ? in.remaining() : 0) {}
 
     bool read() {
         char magic[sizeof kMapFileMagic] = {};
         in_.readBytes(magic, sizeof magic);
-        if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return false;
+        if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return fault(MapReadFinding::kNotAMapFile);
+        mark();
         in_.readValue(version_);
-        if (version_ < kOldestVersion || version_ > kWrittenVersion) return false;
+        if (version_ < kOldestVersion || version_ > kWrittenVersion)
+            return fault(MapReadFinding::kUnsupportedVersion, 0, version_);
         while (in_.good()) {
+            mark();
+            const uint32_t start = at_;
             const BlockHeader block = in_.readBlockHeader();
+            if (kListening) noteBlock(block, start);
             if (block.id == 0) break;
             if (block.id == kPropertiesBlock) {
                 if (!selected(kWithProperties)) in_.skipBlock(block);
@@ -37,13 +46,44 @@ public:
                 if (!selected(kWithLayers)) in_.skipBlock(block);
                 else readLayers();
             } else {
-                return in_.eof();  // a header cut short by the end of the file ends the list
+                // a header cut short by the end of the file ends the list
+                return in_.eof() || fault(MapReadFinding::kUnknownBlock, 0, block.id);
             }
+            if (kListening) noteBlockEnd(block, start);
         }
         return true;
     }
 
 private:
+    // Where the reader stands; the end of the file once a read has failed.
+    uint32_t offset() { return fileBytes_ - in_.remaining(); }
+    // Reports name the offset where the item they concern begins: marked before it is read.
+    void mark() {
+        if (kListening) at_ = offset();
+    }
+
+    void note(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0,
+              const char* name = nullptr, uint32_t subIndex = 0) {
+        if (kListening) listener_->report(MapReadReport{finding, at_, index, subIndex, a, b, c, name});
+    }
+    bool fault(MapReadFinding finding, uint32_t index = 0, uint64_t a = 0) {
+        note(finding, index, a);
+        return false;
+    }
+
+    void noteBlock(const BlockHeader& block, uint32_t start) {
+        if (!in_.good()) {
+            if (block.id != 0) note(MapReadFinding::kBlockHeaderCutShort, 0, block.id);
+            return;
+        }
+        listener_->block(block.id, start, block.size);
+        if (block.id == 0) note(MapReadFinding::kZeroBlockId, 0, in_.remaining());
+    }
+    void noteBlockEnd(const BlockHeader& block, uint32_t start) {
+        const uint32_t taken = offset() - start - 8;
+        at_ = start;
+        if (in_.good() && taken != block.size) note(MapReadFinding::kBlockSizeDiffers, 0, block.id, block.size, taken);
+    }
     bool selected(uint32_t option) const { return (settings_.blockOptions & option) != 0; }
 
     // False on a type the format does not have.
@@ -57,23 +97,34 @@ private:
         uint16_t count = 0;
         in_.readValue(count);
         for (uint32_t i = 0; i < count && in_.good(); ++i) {
+            mark();
             char name[kShortTextSize];
             in_.readShortText(name);
             uint8_t type = 0;
-            if (!in_.readValue(type)) return true;
-            if (type > kPropertyText) return false;
-            if (!readPropertyValue(name, type)) return true;
+            if (!in_.readValue(type)) return cutShort(i, count);
+            if (type > kPropertyText) return fault(MapReadFinding::kBadPropertyType, i, type);
+            if (!readPropertyValue(name, type, i)) return cutShort(i, count);
         }
         return true;
     }
 
+    bool cutShort(uint32_t entry, uint32_t count) {
+        note(MapReadFinding::kPropertiesCutShort, entry, count);
+        return true;
+    }
+
+    void storeProperty(const char* name, const MapProperty& value, uint32_t entry) {
+        if (kListening && findProperty(map_.properties, name)) note(MapReadFinding::kDuplicateProperty, entry, 0, 0, 0, name);
+        insertPropertyIfAbsent(map_.properties, name, value);
+    }
+
     // Stores the entry when its value arrived whole; false when it did not.
-    bool readPropertyValue(const char* name, uint8_t type) {
+    bool readPropertyValue(const char* name, uint8_t type, uint32_t entry) {
         MapProperty value{};
         value.type = type;
         if (type != kPropertyText) {
             if (!in_.readValue(value.intValue)) return false;
-            insertPropertyIfAbsent(map_.properties, name, value);
+            storeProperty(name, value, entry);
             return true;
         }
         uint32_t length = 0;
@@ -84,13 +135,14 @@ private:
         }
         char* text = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
         if (!text) {
+            note(MapReadFinding::kPropertyTextTooLarge, entry, length);
             in_.skipBytes(length);
             return true;
         }
         in_.readBytes(text, length);
         text[length] = '\0';
         value.textValue = text;
-        insertPropertyIfAbsent(map_.properties, name, value);
+        storeProperty(name, value, entry);
         std::free(text);
         return true;
     }
@@ -100,12 +152,20 @@ private:
         uint8_t count = 0;
         in_.readValue(count);
         for (uint32_t i = 0; i < count; ++i) {
+            mark();
             Tileset* tileset = appendTileset(map_.tilesets, map_.currentTileset, settings_.windowValue);
             uint32_t color = kDefaultTransparentColor;
             in_.readValue(color);
             char stored[kShortTextSize];
             in_.readShortText(stored);
-            if (!tileset) continue;
+            if (kListening && !in_.good() && !cutTileset_) {
+                cutTileset_ = true;
+                note(MapReadFinding::kTilesetsCutShort, i, count);
+            }
+            if (!tileset) {
+                note(MapReadFinding::kTilesetNotAdded, i);
+                continue;
+            }
             tileset->transparentColor = color;
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
@@ -126,12 +186,21 @@ private:
             in_.readValue(count);
         }
         for (uint32_t i = 0; i < count; ++i) {
+            mark();
+            if (kListening) layerStart_ = at_;
             Layer* layer = appendNewLayer(map_.layers);
             if (!layer) {
+                note(MapReadFinding::kLayerNotAdded, i);
                 in_.skipBytes(in_.remaining());
                 return;
             }
+            layerIndex_ = i;
             readLayer(*layer);
+            if (kListening && !in_.good() && !cutLayer_) {
+                cutLayer_ = true;
+                at_ = layerStart_;
+                note(MapReadFinding::kLayersCutShort, i, count);
+            }
         }
     }
 
@@ -163,12 +232,24 @@ private:
         if (version_ >= kVersionFrameOffsetLink) in_.readValue(layer.frameOffsetLink);
         uint8_t dataBlocks = 0;
         in_.readValue(dataBlocks);
+        bool tilesRead = false;
         for (uint32_t i = 0; i < dataBlocks && in_.good(); ++i) {
+            mark();
             uint32_t id = 0;
             in_.readValue(id);
-            if (id == kTilesData) readTiles(layer, width, height);
-            else if (id == kSubLayerData) readSubLayer(layer, width, height);
-            else in_.skipCompressed();
+            if (id == kTilesData) {
+                readTiles(layer, width, height);
+                tilesRead = true;
+            } else if (id == kSubLayerData) {
+                readSubLayer(layer, width, height);
+            } else {
+                if (in_.good()) note(MapReadFinding::kUnknownDataBlock, layerIndex_, id);
+                in_.skipCompressed();
+            }
+        }
+        if (kListening && !tilesRead && in_.good() && width != 0 && height != 0) {
+            at_ = layerStart_;
+            note(MapReadFinding::kNoTilesBlock, layerIndex_, width, height);
         }
     }
 
@@ -177,14 +258,27 @@ private:
     void readTiles(Layer& layer, uint32_t width, uint32_t height) {
         if (layerIsBare(layer)) {
             if (grids_.sizeBareLayer(layer, width, height) && layer.tiles)
-                completeLayerTiles(layer, in_.readCompressed(layer.tiles, tileGridBytes(layer)));
+                completeLayerTiles(layer, readTileGrid(layer));
             else
-                in_.skipCompressed();
+                skipRefused(width, height);
         } else if (grids_.sizeLayer(layer, width, height) && layer.tiles) {
-            in_.readCompressed(layer.tiles, tileGridBytes(layer));
+            readTileGrid(layer);
         } else {
-            in_.skipCompressed();
+            skipRefused(width, height);
         }
+    }
+
+    // Decompresses the layer's tiles into its grid; returns how many bytes were written.
+    uint32_t readTileGrid(Layer& layer) {
+        const uint32_t expected = tileGridBytes(layer);
+        const uint32_t written = in_.readCompressed(layer.tiles, expected);
+        if (written < expected) note(MapReadFinding::kTilesShort, layerIndex_, written, expected);
+        return written;
+    }
+
+    void skipRefused(uint32_t width, uint32_t height) {
+        if (width != 0 && height != 0) note(MapReadFinding::kGridRefused, layerIndex_, width, height);
+        in_.skipCompressed();
     }
 
     // The sub-layer takes the layer's size. Should the layer not have the entry's size yet
@@ -197,10 +291,17 @@ private:
         const bool sized = grids_.sizeLayer(layer, width, height);
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
         uint32_t written = 0;
-        if (sized && sub && sub->cells)
-            written = in_.readCompressed(sub->cells, cellGridBytes(*sub));
-        else
+        if (sized && sub && sub->cells) {
+            const uint32_t expected = cellGridBytes(*sub);
+            written = in_.readCompressed(sub->cells, expected);
+            if (written < expected)
+                note(MapReadFinding::kCellsShort, layerIndex_, written, expected, 0, nullptr,
+                     arrayCount(layer.subLayers) - 1);
+        } else {
+            if (!sized) note(MapReadFinding::kGridRefused, layerIndex_, width, height);
+            else if (!sub) note(MapReadFinding::kSubLayerRefused, layerIndex_, cellSize, 0, 0, nullptr, arrayCount(layer.subLayers));
             in_.skipCompressed();
+        }
         if (sub) completeSubLayerCells(*sub, written);  // its cells arrive unwritten
     }
 
@@ -208,13 +309,25 @@ private:
     const MapContent& map_;
     const MapReadSettings& settings_;
     GridBudget grids_;
+    MapReadListener* listener_;
+    uint32_t fileBytes_;
     uint16_t version_ = 0;
+    uint32_t layerIndex_ = 0;
+    uint32_t at_ = 0;
+    uint32_t layerStart_ = 0;
+    bool cutTileset_ = false;
+    bool cutLayer_ = false;
 };
 
 }  // namespace
 
 bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings) {
-    return MapReader(in, map, settings).read();
+    return MapReader<false>(in, map, settings, nullptr).read();
+}
+
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener) {
+    if (!listener) return readMap(in, map, settings);
+    return MapReader<true>(in, map, settings, listener).read();
 }
 
 }  // namespace kesp

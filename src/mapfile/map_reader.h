@@ -4,6 +4,7 @@
 
 #include "mapfile/kesp_istream.h"
 #include "mapfile/map_content.h"
+#include "mapfile/map_read_listener.h"
 #include "mapfile/tileset_paths.h"
 
 namespace kesp {
@@ -21,5 +22,8 @@ struct MapReadSettings {
 // True when the file was a map file whose block list ended without a fault. Parts whose
 // blocks were read keep what was read even when the result is false.
 bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings);
+// The same read, and the listener (if any) hears what was skipped or mended on the way. A
+// program that calls only the first links none of the listener's code.
+bool readMap(KespIStream& in, const MapContent& map, const MapReadSettings& settings, MapReadListener* listener);
 
 }  // namespace kesp

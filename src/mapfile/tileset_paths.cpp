@@ -63,7 +63,7 @@ uint32_t formStoredPath(const PathRules& rules, const char (&path)[kPathFieldSiz
     return static_cast<uint32_t>(std::strlen(stored));
 }
 
-void resolveStoredPath(const PathRules& rules, const char (&stored)[kPathFieldSize],
+bool resolveStoredPath(const PathRules& rules, const char (&stored)[kPathFieldSize],
                        char (&path)[kPathFieldSize]) {
     const FieldText text(stored);
     char joined[platform::kMaxPath] = {};
@@ -79,9 +79,12 @@ void resolveStoredPath(const PathRules& rules, const char (&stored)[kPathFieldSi
             resolved = platform::combinePaths(joined, mapFileFolder(rules.mapFileName).text, text.text);
             break;
         default:
-            break;
+            storeInField(path, text.text);
+            return true;
     }
-    if (!resolved || !storeInField(path, joined)) storeInField(path, text.text);
+    if (resolved && storeInField(path, joined)) return true;
+    storeInField(path, text.text);
+    return false;
 }
 
 }  // namespace kesp

@@ -28,8 +28,8 @@ uint32_t formStoredPath(const PathRules& rules, const char (&path)[kPathFieldSiz
                         char (&stored)[kPathFieldSize]);
 
 // Fills `path` from the stored form. A join that fails or exceeds 255 bytes leaves `path`
-// holding the stored text unchanged.
-void resolveStoredPath(const PathRules& rules, const char (&stored)[kPathFieldSize],
+// holding the stored text unchanged, and gives false.
+bool resolveStoredPath(const PathRules& rules, const char (&stored)[kPathFieldSize],
                        char (&path)[kPathFieldSize]);
 
 // Whether a tileset read with this origin gets its image from the file at its path.

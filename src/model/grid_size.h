@@ -1,6 +1,8 @@
 #pragma once
 // Byte size of a width x height grid of 2^shift-byte cells, checked before anything is
 // allocated: a size that does not fit in the address space is refused, never truncated.
+// Grids stay below 4 GiB on 64-bit builds too, so that their byte sizes fit the 32-bit
+// sizes of the map file and its streams.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +10,8 @@ namespace kesp {
 
 inline bool gridByteSize(uint32_t width, uint32_t height, uint32_t cellShift, size_t& bytes) {
     const uint64_t cells = static_cast<uint64_t>(width) * height;  // exact: at most 2^64 - 2^33 + 1
-    if (cellShift > 3 || cells > (SIZE_MAX >> cellShift)) return false;
+    constexpr size_t kLargest = SIZE_MAX < UINT32_MAX ? SIZE_MAX : UINT32_MAX;
+    if (cellShift > 3 || cells > (kLargest >> cellShift)) return false;
     bytes = static_cast<size_t>(cells << cellShift);
     return true;
 }

@@ -38,9 +38,13 @@ struct Layer {
     PropertyMap properties;  // created empty, never filled
     RecordArray<SubLayer> subLayers;
 };
+static_assert(offsetof(Layer, tiles) == 0);
+// Viewports read this record by position in the 32-bit library. In a native 64-bit build of
+// the map core (tools, native tests) wider pointers move the fields after `tiles`; those
+// checks hold for 32-bit pointers only.
+#if UINTPTR_MAX == UINT32_MAX
 static_assert(sizeof(RecordArray<SubLayer>) == 12);
 static_assert(sizeof(Layer) == 68);
-static_assert(offsetof(Layer, tiles) == 0);
 static_assert(offsetof(Layer, width) == 4);
 static_assert(offsetof(Layer, height) == 8);
 static_assert(offsetof(Layer, offsetX) == 12);
@@ -60,5 +64,6 @@ static_assert(offsetof(Layer, animationLink) == 43);
 static_assert(offsetof(Layer, frameOffsetLink) == 44);
 static_assert(offsetof(Layer, properties) == 48);
 static_assert(offsetof(Layer, subLayers) == 56);
+#endif
 
 }  // namespace kesp

@@ -14,6 +14,9 @@ struct MapProperty {
         char* textValue;  // heap copy owned by the property
     };
 };
+// Two 32-bit fields in the 32-bit library; a native 64-bit build widens the value to a pointer.
+#if UINTPTR_MAX == UINT32_MAX
 static_assert(sizeof(MapProperty) == 8);
+#endif
 
 }  // namespace kesp

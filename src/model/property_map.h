@@ -22,7 +22,10 @@ struct PropertyMap {
     PropertyNode* root;
     uint32_t count;
 };
+// A native 64-bit build of the map core widens the root pointer and the handle with it.
+#if UINTPTR_MAX == UINT32_MAX
 static_assert(sizeof(PropertyMap) == 8);
+#endif
 
 PropertyMap* createPropertyMap();
 void destroyPropertyMap(PropertyMap* map);

@@ -15,12 +15,17 @@ struct SubLayer {
     uint32_t width;
     uint32_t height;
 };
-static_assert(sizeof(SubLayer) == 24);
 static_assert(offsetof(SubLayer, slotShift) == 0);
 static_assert(offsetof(SubLayer, cellSize) == 4);
 static_assert(offsetof(SubLayer, defaultValue) == 8);
+// Viewports read this record by position in the 32-bit library. In a native 64-bit build of
+// the map core (tools, native tests) wider pointers move the fields after `defaultValue`; those
+// checks hold for 32-bit pointers only.
+#if UINTPTR_MAX == UINT32_MAX
+static_assert(sizeof(SubLayer) == 24);
 static_assert(offsetof(SubLayer, cells) == 12);
 static_assert(offsetof(SubLayer, width) == 16);
 static_assert(offsetof(SubLayer, height) == 20);
+#endif
 
 }  // namespace kesp

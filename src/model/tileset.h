@@ -18,11 +18,16 @@ struct Tileset {
     uint32_t transparentColor;  // 0x00BBGGRR
     uint32_t windowValue;       // stored for viewports only
 };
-static_assert(sizeof(Tileset) == 272);
 static_assert(offsetof(Tileset, path) == 0);
 static_assert(offsetof(Tileset, image) == 256);
+// Viewports read this record by position in the 32-bit library. In a native 64-bit build of
+// the map core (tools, native tests) wider pointers move the fields after `image`; those
+// checks hold for 32-bit pointers only.
+#if UINTPTR_MAX == UINT32_MAX
+static_assert(sizeof(Tileset) == 272);
 static_assert(offsetof(Tileset, derivedImage) == 260);
 static_assert(offsetof(Tileset, transparentColor) == 264);
 static_assert(offsetof(Tileset, windowValue) == 268);
+#endif
 
 }  // namespace kesp

@@ -9,9 +9,17 @@
 //   KESP_CDECL     function pointers that other extensions keep in their records (viewport
 //                  accessors, the Surface object's image functions)
 
+#if defined(KESP_NATIVE_CORE) && !defined(__i386__)
+// The native build of the map core (tools, native tests) meets no host: the platform's
+// own convention serves everywhere.
+#define KESP_STDCALL
+#define KESP_THISCALL
+#define KESP_CDECL
+#else
 #define KESP_STDCALL __attribute__((stdcall))
 #define KESP_THISCALL __attribute__((thiscall))
 #define KESP_CDECL __attribute__((cdecl))
+#endif
 
 #if defined(_WIN32)
 #define KESP_EXPORT extern "C" __declspec(dllexport)
@@ -19,6 +27,6 @@
 #define KESP_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-#if !defined(__i386__)
+#if !defined(__i386__) && !defined(KESP_NATIVE_CORE)
 #error "Kesp is a 32-bit library: its records are fixed to the byte with 32-bit pointers"
 #endif

@@ -16,12 +16,6 @@ std::u16string wide(const std::string& text) {
     return out;
 }
 
-MapFileHost::MapFileHost() {
-    host.create();
-    map().blockOptions = 7;
-    map().tilesetOrigin = 4;
-}
-
 Layer& MapFileHost::addLayer(uint32_t width, uint32_t height) {
     return *kesp::addLayer(*map().layers, 16, 16, width, height);
 }
@@ -96,19 +90,7 @@ void MapFileHost::fillRichMap() {
     addTileset("/x/y.png", 0);
 }
 
-std::vector<int32_t> MapFileHost::save(const char* fileName) {
-    host.raised.clear();
-    host.action(action::kSaveMap, {T(wide(fileName))});
-    return host.raised;
-}
-
-std::vector<int32_t> MapFileHost::load(const char* fileName) {
-    host.raised.clear();
-    host.action(action::kLoadMap, {T(wide(fileName))});
-    return host.raised;
-}
-
-void expectInvariants(const MapObject& map) {
+void expectInvariants(const MapRecord& map) {
     EXPECT_EQ(map.currentLayer, nullptr);
     for (const Layer* l = map.layers->first; l != map.layers->last; ++l) {
         const bool cells = l->width != 0 && l->height != 0;
@@ -167,7 +149,7 @@ void expectSameLayer(const Layer& a, const Layer& b) {
 
 }  // namespace
 
-void expectSameContent(const MapObject& a, const MapObject& b) {
+void expectSameContent(const MapRecord& a, const MapRecord& b) {
     ASSERT_EQ(arrayCount(*a.layers), arrayCount(*b.layers));
     for (uint32_t i = 0; i < arrayCount(*a.layers); ++i) expectSameLayer(a.layers->first[i], b.layers->first[i]);
     ASSERT_EQ(arrayCount(*a.tilesets), arrayCount(*b.tilesets));

@@ -7,17 +7,31 @@
 #include <vector>
 
 #include "frame/declarations/ace_ids.h"
+#if defined(KESP_NATIVE_CORE)
+#include "tests/core/core_map_host.h"
+#else
 #include "tests/host/sim_host.h"
+#endif
 #include "tests/unit/scratch_file.h"
 
 namespace kesp::test {
+
+// Saves and loads go through the actions of a map object in the simulated host; the native
+// build of the map core has no host and drives the writer and reader as those actions do.
+#if defined(KESP_NATIVE_CORE)
+using MapRecord = CoreMapRecord;
+using MapDriver = CoreMapHost;
+#else
+using MapRecord = MapObject;
+using MapDriver = SimHost;
+#endif
 
 std::u16string wide(const std::string& text);
 
 class MapFileHost {
 public:
     MapFileHost();
-    MapObject& map() { return host.record(); }
+    MapRecord& map() { return host.record(); }
 
     Layer& addLayer(uint32_t width, uint32_t height);
     SubLayer& addSubLayer(Layer& layer, int32_t cellSize, uint32_t defaultValue);
@@ -31,13 +45,13 @@ public:
     std::vector<int32_t> save(const char* fileName);
     std::vector<int32_t> load(const char* fileName);
 
-    SimHost host;
+    MapDriver host;
 };
 
 // Grids exist exactly when both sizes are non-zero, sub-layers have their layer's size,
 // no layer is current.
-void expectInvariants(const MapObject& map);
+void expectInvariants(const MapRecord& map);
 // Every field that a map file carries, compared.
-void expectSameContent(const MapObject& a, const MapObject& b);
+void expectSameContent(const MapRecord& a, const MapRecord& b);
 
 }  // namespace kesp::test

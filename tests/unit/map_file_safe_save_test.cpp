@@ -50,7 +50,7 @@ void fillLargeMap(MapFileHost& h) {
 
 // The bytes the writer gives for the map, written straight through a stream.
 Bytes writerBytes(MapFileHost& h, const std::string& path) {
-    MapObject& m = h.map();
+    MapRecord& m = h.map();
     const MapContent content{*m.layers, *m.tilesets, m.currentTileset, *m.mapProperties, m.defaultTileWidth,
                              m.defaultTileHeight};
     {

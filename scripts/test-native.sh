@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The native build: the map core's unit tests with AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer, kesp-map's tests (Tiled's own tools among them), and a bounded native
+# fuzz run of the map reader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset linux-native
+cmake --build --preset linux-native
+ctest --preset linux-native
+./scripts/fuzz-map-reader-native.sh 60
+./scripts/fuzz-tiled-reader.sh 30

@@ -1,0 +1,57 @@
+#include "tests/core/core_map_host.h"
+
+#include "mapfile/map_file_format.h"
+#include "mapfile/map_reader.h"
+#include "mapfile/map_save.h"
+#include "tests/unit/map_file_fixture.h"
+
+namespace kesp::test {
+
+namespace {
+
+MapContent contentOf(CoreMapRecord& map) {
+    return MapContent{*map.layers,        *map.tilesets,        map.currentTileset,
+                      *map.mapProperties, map.defaultTileWidth, map.defaultTileHeight};
+}
+
+PathRules pathRulesOf(const CoreMapRecord& map, const char* fileName) {
+    return PathRules{map.tilesetOrigin, map.appPath, map.userPath, fileName};
+}
+
+}  // namespace
+
+CoreMapHost::~CoreMapHost() {
+    destroyLayerList(record_.layers);
+    destroyTilesetList(record_.tilesets);
+    destroyPropertyMap(record_.mapProperties);
+}
+
+int32_t CoreMapHost::save(const char* fileName) {
+    const bool saved = saveMapFile(fileName, record_.compressionLevel, contentOf(record_), record_.blockOptions,
+                                   pathRulesOf(record_, fileName));
+    return saved ? condition::kFileSaved : condition::kSavingFileFailed;
+}
+
+int32_t CoreMapHost::load(const char* fileName) {
+    KespIStream in(fileName);
+    if (!in.good()) return condition::kLoadingFileFailed;
+    // No graphics library here: a tileset whose file exists stays without an image.
+    const MapReadSettings settings{record_.blockOptions, pathRulesOf(record_, fileName), 0,
+                                   [](Tileset&, void*) {}, nullptr};
+    const bool loaded = readMap(in, contentOf(record_), settings);
+    if (record_.blockOptions & kWithTilesets) record_.currentTileset = nullptr;
+    record_.currentLayer = nullptr;
+    record_.redraw = 1;
+    return loaded ? condition::kFileLoaded : condition::kLoadingFileFailed;
+}
+
+MapFileHost::MapFileHost() {
+    map().blockOptions = 7;
+    map().tilesetOrigin = 4;
+}
+
+std::vector<int32_t> MapFileHost::save(const char* fileName) { return {host.save(fileName)}; }
+
+std::vector<int32_t> MapFileHost::load(const char* fileName) { return {host.load(fileName)}; }
+
+}  // namespace kesp::test

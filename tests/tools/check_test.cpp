@@ -1,0 +1,113 @@
+// kesp-map check and info on clean, damaged and broken files.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/tools/tool_fixture.h"
+#include "tests/unit/map_bytes.h"
+#include "tests/unit/map_file_samples.h"
+
+namespace kesp::test {
+namespace {
+
+// A small clean file: one property, one tileset, one 2 x 1 layer with a sub-layer.
+std::vector<uint8_t> cleanFile(const ScratchFolder& folder) {
+    tool::KespMap map;
+    addIntProperty(map, "hp", 5);
+    addTileset(map, "tiles.png", 0x00FF00FF);
+    Layer& layer = addLayer(map, 2, 1);
+    fillTiles(layer, [](uint32_t x, uint32_t) { return Tile{uint8_t(x), 0}; });
+    tool::saveKespFile(folder / "clean.kmap", map, 6, tool::PathSettings{});
+    const std::string text = readText(folder / "clean.kmap");
+    return {text.begin(), text.end()};
+}
+
+TEST(Check, ExitStatusAndOneSentencePerFinding) {
+    ScratchFolder folder;
+    const std::vector<uint8_t> clean = cleanFile(folder);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int status;
+        std::vector<std::string> sentences;
+    };
+    std::vector<uint8_t> cut(clean.begin(), clean.end() - 5);
+    std::vector<uint8_t> unknown = clean;
+    for (uint8_t b : std::vector<uint8_t>{'J', 'U', 'N', 'K', 0, 0, 0, 0}) unknown.push_back(b);
+    std::vector<uint8_t> version = clean;
+    version[8] = 6;
+    const Case cases[] = {
+        {"clean", clean, 0, {"clean"}},
+        // The header takes 10 bytes, the properties block 18, the tilesets block 23.
+        {"cut inside the last payload", cut, 1,
+         {"offset 61: the layers block is cut short by the end of the file: layer entry 0 keeps",
+          "loads, with 1 thing skipped or mended"}},
+        {"unknown block at the end", unknown, 2, {"offset 122: unknown block \"JUNK\": the load fails here", "does not load"}},
+        {"version 262", version, 2, {"offset 8: version 262 is not one the reader accepts", "does not load"}},
+        {"not a map file", {'P', 'K', 3, 4}, 2, {"offset 0: not a Kesp map file"}},
+        {"duplicate property", MapBytes().header(261).block("MAP ", MapBytes().u16(2).shortText("a").u8(0).u32(1)
+                                                                        .shortText("a").u8(1).u32(0)).data,
+         1, {"offset 27: property entry 1 repeats the name \"a\"; the first entry's value is kept"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = folder / "case.kmap";
+        writeText(file, std::string(c.bytes.begin(), c.bytes.end()));
+        const Outcome r = run(kespMap() + " check " + quote(file));
+        EXPECT_EQ(r.status, c.status) << r.out;
+        for (const std::string& sentence : c.sentences) EXPECT_NE(r.out.find(sentence), std::string::npos) << r.out;
+    }
+}
+
+TEST(Check, AStoredPathTheOriginCannotResolveIsUsedAsItIs) {
+    ScratchFolder folder;
+    cleanFile(folder);
+    // The application folder joined with the stored path would exceed the 255 bytes a path
+    // holds. The path stands at 41: the header 10, properties 18, tilesets block header 8,
+    // count 1, colour 4.
+    const std::string longFolder = "/" + std::string(250, 'a');
+    const Outcome r = run(kespMap() + " --origin 1 --app-path " + longFolder + " check " + quote(folder / "clean.kmap"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("offset 41: tileset 0: the stored path \"tiles.png\" cannot be resolved by the origin's rule"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(run(kespMap() + " --origin 1 --app-path /games check " + quote(folder / "clean.kmap")).status, 0);
+}
+
+TEST(Info, TextAndJsonDescribeTheFile) {
+    ScratchFolder folder;
+    cleanFile(folder);
+    const Outcome text = run(kespMap() + " info " + quote(folder / "clean.kmap"));
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* line : {"version: 261\n", "compression level: 6", "block options: 7 (properties, layers, tilesets)\n",
+                             "  0: \"tiles.png\" -> \"", "transparent colour 0x00FF00FF\n",
+                             "  0: 2 x 1 tiles of 16 x 16, tileset 0, collision tileset same", "  \"hp\": integer 5\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+    const Outcome json = run(kespMap() + " info --json " + quote(folder / "clean.kmap"));
+    ASSERT_EQ(json.status, 0);
+    const nlohmann::json info = nlohmann::json::parse(json.out);
+    EXPECT_EQ(info["version"], 261);
+    EXPECT_EQ(info["blockOptions"], 7);
+    EXPECT_EQ(info["compressionLevels"][0], 6);
+    EXPECT_EQ(info["layers"][0]["width"], 2);
+    EXPECT_EQ(info["layers"][0]["collisionTileset"], 255);
+    EXPECT_EQ(info["tilesets"][0]["stored"], "tiles.png");
+    EXPECT_EQ(info["properties"][0]["value"], 5);
+}
+
+TEST(Info, OlderVersionsGiveTheirDefaultTileSize) {
+    ScratchFolder folder;
+    for (uint32_t version : {256u, 258u, 259u}) {
+        const MapBytes sample = versionSample(version);
+        writeText(folder / "old.kmap", std::string(sample.data.begin(), sample.data.end()));
+        const Outcome r = run(kespMap() + " info " + quote(folder / "old.kmap"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("version: " + std::to_string(version) + "\n"), std::string::npos);
+        EXPECT_NE(r.out.find(version < 259 ? "default tile size: 20 x 10\n" : "default tile size: not in the file"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("compression level: unknown"), std::string::npos);  // this writer writes 261 only
+    }
+}
+
+}  // namespace
+}  // namespace kesp::test

@@ -1,0 +1,78 @@
+// kesp-map's failures: one line, a non-zero status, no output file, the input untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/tools/tool_fixture.h"
+
+namespace kesp::test {
+namespace {
+
+struct Files {
+    ScratchFolder folder;
+    std::string map = folder / "map.kmap";
+    Files() {
+        tool::KespMap m;
+        addTileset(m, folder / "broken.png");
+        Layer& layer = addLayer(m, 2, 1);
+        fillTiles(layer, [](uint32_t, uint32_t) { return Tile{0, 0}; });
+        tool::saveKespFile(map, m, 6, tool::PathSettings{});
+        writeText(folder / "broken.png", "\x89PNG but not really");
+        writeText(folder / "old.tmx", "what was there before");
+    }
+    // Everything in the folder, to see that nothing was added or changed.
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            all[entry.path().filename()] = readText(entry.path());
+        return all;
+    }
+};
+
+TEST(CommandLine, FailuresGiveOneLineAndLeaveFilesAsTheyWere) {
+    Files files;
+    const std::string k = kespMap() + " ";
+    struct Case {
+        std::string command;
+        std::string message;
+    };
+    const std::string f = files.folder.path() + "/";
+    const Case cases[] = {
+        {"info " + quote(f + "missing.kmap"), "cannot open"},
+        {"check " + quote(f + "missing.kmap"), "cannot open"},
+        {"info " + quote(f + "broken.png"), "is not a Kesp map file"},
+        {"convert " + quote(f + "broken.png") + " " + quote(f + "old.tmx"), "is not a Kesp map file, a TMX map or a Tiled JSON map"},
+        {"convert " + quote(files.map) + " " + quote(f + "nowhere/out.tmx"), "cannot write"},
+        {"convert " + quote(files.map) + " " + quote(f + "out.txt"), "cannot tell the output's format"},
+        {"convert " + quote(files.map) + " " + quote(files.map), "the output would replace the input"},
+        {"render " + quote(files.map) + " " + quote(f + "out.png"), "cannot read image"},
+        {"--tileset 0=" + quote(f + "none.png") + " render " + quote(files.map) + " " + quote(f + "out.png"), "cannot open image"},
+        {"render --layer 4 " + quote(files.map) + " " + quote(f + "out.png"), "there is no layer 4"},
+        {"--tileset x=y info " + quote(files.map), "--tileset takes N=FILE"},
+    };
+    const auto before = files.contents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Outcome r = run(k + c.command);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(files.contents(), before);
+    }
+}
+
+TEST(CommandLine, OutputsReplaceAnOldFileWhole) {
+    Files files;
+    const std::string k = kespMap() + " ";
+    ASSERT_EQ(run(k + "convert " + quote(files.map) + " " + quote(files.folder / "old.tmx")).status, 0);
+    EXPECT_EQ(readText(files.folder / "old.tmx").rfind("<?xml", 0), 0u);
+    // --to overrides the name; the output is readable by everyone, as other files.
+    ASSERT_EQ(run(k + "convert --to json " + quote(files.map) + " " + quote(files.folder / "out.txt")).status, 0);
+    EXPECT_EQ(readText(files.folder / "out.txt")[0], '{');
+    const auto permissions = std::filesystem::status(files.folder / "out.txt").permissions();
+    EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.folder.path()), {}), 4);
+}
+
+}  // namespace
+}  // namespace kesp::test

@@ -1,0 +1,252 @@
+// Kesp -> Tiled -> Kesp gives the same file, through TMX and JSON in every data encoding; a
+// Tiled map's tiles, tilesets and properties arrive, and what Kesp cannot keep is listed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "commands.h"
+#include "layer_data.h"
+#include "conversion.h"
+#include "model/property_map.h"
+#include "tests/tools/tool_fixture.h"
+#include "tiled_files.h"
+
+namespace kesp::test {
+namespace {
+
+using namespace kesp::tool;
+
+struct Encoding {
+    const char* name;
+    DataEncoding value;
+};
+const Encoding kEncodings[] = {{"csv", DataEncoding::kCsv},
+                               {"xml", DataEncoding::kXml},
+                               {"base64", DataEncoding::kBase64},
+                               {"zlib", DataEncoding::kZlib},
+                               {"gzip", DataEncoding::kGzip}};
+
+int convert(const std::string& in, const std::string& out, DataEncoding encoding = DataEncoding::kCsv,
+            bool strict = false, std::string* err = nullptr) {
+    std::ostringstream messages;
+    ConvertOptions options;
+    options.encoding = encoding;
+    options.strict = strict;
+    const int status = runConvert(in, out, options, CommonOptions{}, messages);
+    if (err) *err = messages.str();
+    return status;
+}
+
+TEST(Conversion, KespThroughTiledFormatsGivesTheSameFile) {
+    for (const NamedMap& test : testMaps()) {
+        for (int32_t level : {0, 6, 9}) {
+            ScratchFolder folder;
+            const std::string original = folder / "map.kmap";
+            {
+                KespMap map;
+                test.build(map, folder.path());
+                saveKespFile(original, map, level, PathSettings{});
+            }
+            for (const Encoding& encoding : kEncodings)
+                for (const char* extension : {".tmx", ".tmj"}) {
+                    SCOPED_TRACE(testing::Message() << test.name << ", level " << level << ", " << encoding.name << extension);
+                    const std::string tiled = folder / (std::string("map") + extension), back = folder / "back.kmap";
+                    std::string err;
+                    ASSERT_EQ(convert(original, tiled, encoding.value), 0);
+                    ASSERT_EQ(convert(tiled, back, DataEncoding::kCsv, true, &err), 0) << err;
+                    EXPECT_EQ(err, "");
+                    ASSERT_EQ(readText(back), readText(original));
+                }
+        }
+    }
+}
+
+TEST(Conversion, KespFieldsTravelAsNamedProperties) {
+    ScratchFolder folder;
+    KespMap map;
+    testMaps()[0].build(map, folder.path());
+    const TiledMap tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}});
+    auto value = [](const std::vector<TiledProperty>& properties, const std::string& name) {
+        for (const TiledProperty& p : properties)
+            if (p.name == name) return p.type + " " + p.value;
+        return std::string("none");
+    };
+    const auto& layer = tiled.layers[0].properties;
+    EXPECT_EQ(value(layer, "kesp.scrollx"), "float 0.5");
+    EXPECT_EQ(value(layer, "kesp.wrapx"), "int 1");
+    EXPECT_EQ(value(layer, "kesp.wrapy"), "none");
+    EXPECT_EQ(value(layer, "kesp.collisiontileset"), "int 1");
+    EXPECT_EQ(value(layer, "kesp.frameoffsetlink"), "int 6");
+    EXPECT_EQ(value(tiled.layers[2].properties, "kesp.tilewidth"), "int 8");
+    EXPECT_EQ(value(tiled.properties, "kesp.property.kesp.blocks").substr(0, 6), "string");
+    EXPECT_EQ(value(tiled.properties, "kesp.compressionlevel"), "int 6");
+    EXPECT_EQ(value(tiled.properties, "name"), "string Hero of the caf\xc3\xa9");
+    EXPECT_EQ(tiled.layers[0].opacityText, "0.75");
+    EXPECT_EQ(tiled.tilesets[0].image, "grass.png");
+    EXPECT_EQ(tiled.tilesets[0].transparent, 0xFF00FFu);
+    EXPECT_EQ(tiled.tilesets[1].transparent, 0x563412u);
+    // Layer 0 draws (x % 4, y % 2) from the 4-column grass tileset: gid 1 + column + 4 row.
+    EXPECT_EQ(tiled.layers[0].gids[5 + 3], 1u + 3 + 4 * 1);
+    EXPECT_EQ(tiled.layers[0].gids[2], 0u);  // an empty tile
+}
+
+// A Tiled map as Tiled writes it: two tilesets (one external), a layer using both.
+const char* const kTiledMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="3" height="2" tilewidth="16" tileheight="16" infinite="0">
+ <properties>
+  <property name="flag" type="bool" value="true"/>
+  <property name="tint" type="color" value="#ff102030"/>
+  <property name="level" type="file" value="next.tmx"/>
+  <property name="count" type="int" value="12"/>
+  <property name="ratio" type="float" value="0.25"/>
+  <property name="wide" value="&#x0100;"/>
+ </properties>
+ <tileset firstgid="1" name="grass" tilewidth="16" tileheight="16" tilecount="8" columns="4">
+  <image source="grass.png" trans="ff00ff" width="64" height="32"/>
+ </tileset>
+ <tileset firstgid="9" source="small.tsx"/>
+ <layer id="1" name="Tile Layer 1" width="3" height="2" opacity="0.5" offsetx="4" offsety="-2">
+  DATA
+ </layer>
+ <objectgroup id="2" name="things"/>
+</map>
+)";
+const char* const kTsx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<tileset version="1.8" name="small" tilewidth="16" tileheight="16" tilecount="16" columns="4">
+ <image source="art/small.png" width="64" height="64"/>
+ <tile id="3"><animation><frame tileid="3" duration="100"/><frame tileid="4" duration="100"/></animation></tile>
+</tileset>
+)";
+
+std::string tiledMapWithData(const std::string& data) {
+    std::string text = kTiledMap;
+    text.replace(text.find("DATA"), 4, data);
+    return text;
+}
+
+TEST(Conversion, TmxDataInEveryEncodingGivesTheTiles) {
+    // Gids 2 and 11 name grass (1, 0) and small (2, 0); 0x80000000 flips a tile.
+    const std::vector<uint32_t> gids = {2, 0, 11, 0x80000000u | 2, 1, 0};
+    const std::string data[] = {
+        "<data encoding=\"csv\">2,0,11,\n2147483650,1,0</data>",
+        "<data><tile gid=\"2\"/><tile/><tile gid=\"11\"/><tile gid=\"2147483650\"/><tile gid=\"1\"/><tile/></data>",
+        "<data encoding=\"base64\">" + encodeBase64Data(gids, "") + "</data>",
+        "<data encoding=\"base64\" compression=\"zlib\">\n   " + encodeBase64Data(gids, "zlib") + "\n  </data>",
+        "<data encoding=\"base64\" compression=\"gzip\">" + encodeBase64Data(gids, "gzip") + "</data>",
+    };
+    for (const std::string& d : data) {
+        SCOPED_TRACE(d);
+        ScratchFolder folder;
+        writeText(folder / "map.tmx", tiledMapWithData(d));
+        writeText(folder / "small.tsx", kTsx);
+        std::string err;
+        ASSERT_EQ(convert(folder / "map.tmx", folder / "map.kmap", DataEncoding::kCsv, false, &err), 0) << err;
+        KespMap map;
+        loadKespFile(folder / "map.kmap", PathSettings{}, map);
+        // One Kesp layer per tileset: grass first, then small.
+        ASSERT_EQ(arrayCount(*map.layers), 2u);
+        const Layer& grass = map.layers->first[0];
+        const Layer& small = map.layers->first[1];
+        EXPECT_EQ(grass.tilesetIndex, 0);
+        EXPECT_EQ(small.tilesetIndex, 1);
+        const Tile expectGrass[] = {{1, 0}, kEmptyTile, kEmptyTile, {1, 0}, {0, 0}, kEmptyTile};
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(grass.tiles[i].column, expectGrass[i].column) << i;
+            EXPECT_EQ(grass.tiles[i].row, expectGrass[i].row) << i;
+        }
+        EXPECT_EQ(small.tiles[2].column, 2);
+        EXPECT_EQ(small.tiles[2].row, 0);
+        EXPECT_EQ(grass.opacity, 0.5f);
+        EXPECT_EQ(small.offsetX, 4);
+        EXPECT_EQ(grass.offsetY, -2);
+        EXPECT_EQ(map.tilesets->first[1].path, folder / "art/small.png");
+        EXPECT_EQ(map.tilesets->first[0].transparentColor, 0xFF00FFu);
+        for (const char* lost : {"1 tile is flipped", "object layer \"things\"", "tile animations", "\"wide\" has characters"})
+            EXPECT_NE(err.find(lost), std::string::npos) << lost;
+        EXPECT_NE(err.find("note: the layer \"Tile Layer 1\" uses 2 tilesets: it becomes 2 Kesp layers"), std::string::npos);
+    }
+}
+
+TEST(Conversion, TiledPropertyTypesBecomeKespOnes) {
+    ScratchFolder folder;
+    writeText(folder / "map.tmx", tiledMapWithData("<data encoding=\"csv\">1,1,1,1,1,1</data>"));
+    writeText(folder / "small.tsx", kTsx);
+    ASSERT_EQ(convert(folder / "map.tmx", folder / "map.kmap"), 0);
+    KespMap map;
+    loadKespFile(folder / "map.kmap", PathSettings{}, map);
+    struct Expected {
+        const char* name;
+        uint32_t type;
+        std::string text;
+        int32_t number;
+    };
+    const Expected expected[] = {{"flag", kPropertyInt, "", 1},           {"tint", kPropertyText, "#ff102030", 0},
+                                 {"level", kPropertyText, "next.tmx", 0}, {"count", kPropertyInt, "", 12},
+                                 {"wide", kPropertyText, "?", 0}};
+    for (const Expected& e : expected) {
+        const MapProperty* p = findProperty(*map.properties, e.name);
+        ASSERT_NE(p, nullptr) << e.name;
+        EXPECT_EQ(p->type, e.type) << e.name;
+        if (e.type == kPropertyText) EXPECT_EQ(std::string(p->textValue), e.text);
+        else EXPECT_EQ(p->intValue, e.number);
+    }
+    EXPECT_EQ(findProperty(*map.properties, "ratio")->floatValue, 0.25f);
+}
+
+TEST(Conversion, StrictRefusesAnyLossAndWritesNothing) {
+    ScratchFolder folder;
+    writeText(folder / "map.tmx", tiledMapWithData("<data encoding=\"csv\">1,0,0,0,0,0</data>"));
+    writeText(folder / "small.tsx", kTsx);
+    std::string err;
+    EXPECT_EQ(convert(folder / "map.tmx", folder / "map.kmap", DataEncoding::kCsv, true, &err), 1);
+    EXPECT_NE(err.find("would be lost; nothing written (--strict)"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "map.kmap"));
+}
+
+TEST(Conversion, InfiniteMapsAreCutToTheirChunks) {
+    ScratchFolder folder;
+    writeText(folder / "map.tmj", R"({"type":"map","orientation":"orthogonal","width":0,"height":0,"tilewidth":16,
+      "tileheight":16,"infinite":true,"tilesets":[{"firstgid":1,"name":"t","tilewidth":16,"tileheight":16,
+      "tilecount":4,"columns":2,"image":"t.png","imagewidth":32,"imageheight":32}],
+      "layers":[{"type":"tilelayer","name":"Tile Layer 1","width":0,"height":0,"x":0,"y":0,"opacity":1,"visible":true,
+       "chunks":[{"x":-2,"y":0,"width":2,"height":1,"data":[1,2]},{"x":2,"y":1,"width":1,"height":1,"data":[4]}]}]})");
+    std::string err;
+    ASSERT_EQ(convert(folder / "map.tmj", folder / "map.kmap", DataEncoding::kCsv, false, &err), 0) << err;
+    KespMap map;
+    loadKespFile(folder / "map.kmap", PathSettings{}, map);
+    const Layer& layer = map.layers->first[0];
+    ASSERT_EQ(layer.width, 5u);
+    ASSERT_EQ(layer.height, 2u);
+    EXPECT_EQ(layer.tiles[1].column, 1);
+    EXPECT_EQ(layer.tiles[9].row, 1);
+    EXPECT_NE(err.find("infinite"), std::string::npos);
+}
+
+TEST(Conversion, HostileTiledFilesFailWithOneLine) {
+    const char* const files[] = {
+        "<map width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"><layer width=\"2\" height=\"1\"><data encoding=\"csv\">1</data></layer></map>",
+        "<map width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"><layer width=\"65536\" height=\"65536\"><data encoding=\"csv\">1</data></layer></map>",
+        "<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"><layer width=\"1\" height=\"1\"><data encoding=\"base64\" compression=\"zlib\">eJzLSM3JyQcACG8CWw==</data></layer></map>",
+        "<map width=\"1\" height=\"1\" tilewidth=\"-3\" tileheight=\"16\"/>",
+        "<map width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\"><tileset firstgid=\"1\" source=\"missing.tsx\"/></map>",
+        "<map><layer",
+        "{\"type\":\"map\",\"width\":1,\"height\":1,\"tilewidth\":16,\"tileheight\":16,\"layers\":[{\"type\":\"tilelayer\",\"width\":1,\"height\":1,\"data\":[\"x\"]}]}",
+        "{\"type\":\"map\",\"width\":1,\"tilewidth\":16,\"tileheight\":16,\"layers\":[{\"type\":\"tilelayer\",\"width\":4294967295,\"height\":4294967295,\"data\":[]}]}",
+        "{\"type\":\"map\"",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        ScratchFolder folder;
+        const std::string in = folder / (text[0] == '<' ? "map.tmx" : "map.tmj");
+        writeText(in, text);
+        const Outcome r = run(kespMap() + " convert " + quote(in) + " " + quote(folder / "out.kmap"));
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("kesp-map: ", 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.kmap"));
+    }
+}
+
+}  // namespace
+}  // namespace kesp::test

@@ -1,0 +1,285 @@
+#include "commands.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "check_report.h"
+#include "conversion.h"
+#include "mapfile/map_file_format.h"
+#include "model/property_map.h"
+#include "output_file.h"
+#include "render.h"
+#include "text_codec.h"
+#include "tiled_files.h"
+#include "tool_error.h"
+
+namespace kesp::tool {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A Kesp map from a map file of any of the three formats.
+struct Loaded {
+    MapFormat format = MapFormat::kKesp;
+    std::optional<int32_t> level;
+    LoadResult kesp;
+    FromTiled tiled;
+};
+
+Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& map, const std::string& outputFile) {
+    const std::vector<uint8_t> bytes = readWholeFile(file);
+    Loaded loaded;
+    loaded.format = detectFormat(file, bytes);
+    if (loaded.format == MapFormat::kKesp) {
+        loaded.kesp = loadKespFile(file, options.paths, map);
+        if (!loaded.kesp.loaded) {
+            for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
+                if (failsLoad(loaded.kesp.reports[i].finding))
+                    throw ToolError(file + " does not load: " + describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]));
+            throw ToolError(file + " does not load");
+        }
+        const std::vector<int32_t> levels = levelsReproducing(map, bytes, options.paths, file);
+        if (!levels.empty()) loaded.level = levels.front();
+        return loaded;
+    }
+    const std::string content(bytes.begin(), bytes.end());
+    const TiledMap tiled = loaded.format == MapFormat::kTmx ? readTmx(file, content) : readTiledJson(file, content);
+    loaded.tiled = tiledToKesp(tiled, map, options.paths, outputFile);
+    loaded.level = loaded.tiled.level;
+    return loaded;
+}
+
+std::string colorText(uint32_t color) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", color);
+    return text;
+}
+
+std::string floatJsonless(float value) { return std::isfinite(value) ? floatText(value) : "nan"; }
+
+Json floatJson(float value) {
+    if (std::isfinite(value)) return static_cast<double>(value);
+    return floatText(value);
+}
+
+std::string propertyType(uint32_t type) {
+    return type == kPropertyInt ? "integer" : type == kPropertyFloat ? "float" : "text";
+}
+
+std::string levelText(const std::vector<int32_t>& levels) {
+    if (levels.empty()) return "unknown (no level writes this file again byte for byte)";
+    if (levels.size() == 1) return std::to_string(levels[0]);
+    return std::to_string(levels[0]) + " (levels " + std::to_string(levels.front()) + " to " +
+           std::to_string(levels.back()) + " write the same file)";
+}
+
+std::string blocksText(uint32_t options) {
+    std::string text = std::to_string(options) + " (";
+    std::string parts;
+    if (options & kWithProperties) parts += "properties";
+    if (options & kWithLayers) parts += std::string(parts.empty() ? "" : ", ") + "layers";
+    if (options & kWithTilesets) parts += std::string(parts.empty() ? "" : ", ") + "tilesets";
+    return text + (parts.empty() ? "no blocks" : parts) + ")";
+}
+
+Json infoJson(const std::string& file, KespMap& map, const LoadResult& result, const std::vector<int32_t>& levels) {
+    Json info;
+    info["file"] = file;
+    info["bytes"] = result.fileBytes;
+    info["version"] = result.version;
+    info["loads"] = result.loaded;
+    const bool sized = result.version < kVersionMapProperties && (map.blockOptions & kWithProperties);
+    info["defaultTileSize"] = sized ? Json{map.defaultTileWidth, map.defaultTileHeight} : Json();
+    info["compressionLevels"] = levels;
+    info["blockOptions"] = map.blockOptions;
+    Json blocks = Json::array();
+    for (const BlockSeen& b : result.blocks) blocks.push_back({{"id", blockName(b.id)}, {"offset", b.offset}, {"size", b.size}});
+    info["blocks"] = blocks;
+    Json tilesets = Json::array();
+    for (uint32_t i = 0; i < arrayCount(*map.tilesets); ++i) {
+        const Tileset& t = map.tilesets->first[i];
+        tilesets.push_back({{"index", i}, {"stored", utf8FromBytes(map.storedPaths[i].value_or(""))},
+                            {"path", utf8FromBytes(t.path)}, {"transparentColor", colorText(t.transparentColor)}});
+    }
+    info["tilesets"] = tilesets;
+    Json layers = Json::array();
+    for (uint32_t i = 0; i < arrayCount(*map.layers); ++i) {
+        const Layer& l = map.layers->first[i];
+        Json subs = Json::array();
+        for (const SubLayer* s = l.subLayers.first; s != l.subLayers.last; ++s)
+            subs.push_back({{"cellSize", s->cellSize}, {"slotBytes", 1u << s->slotShift}, {"default", s->defaultValue}});
+        layers.push_back({{"index", i}, {"width", l.width}, {"height", l.height},
+                          {"tileWidth", l.tileWidth}, {"tileHeight", l.tileHeight},
+                          {"tileset", l.tilesetIndex}, {"collisionTileset", l.collisionTilesetIndex},
+                          {"offset", {l.offsetX, l.offsetY}}, {"scroll", {floatJson(l.scrollX), floatJson(l.scrollY)}},
+                          {"wrap", {l.wrapX, l.wrapY}}, {"opacity", floatJson(l.opacity)}, {"visible", l.visible},
+                          {"links", {{"tileset", l.tilesetLink}, {"animation", l.animationLink},
+                                     {"frameOffset", l.frameOffsetLink}}},
+                          {"subLayers", subs}});
+    }
+    info["layers"] = layers;
+    Json properties = Json::array();
+    for (const PropertyNode* n = firstProperty(*map.properties); n; n = nextProperty(*map.properties, n)) {
+        const MapProperty& v = n->value;
+        Json value = v.type == kPropertyInt     ? Json(v.intValue)
+                   : v.type == kPropertyFloat   ? floatJson(v.floatValue)
+                                                : Json(utf8FromBytes(v.textValue));
+        properties.push_back({{"name", utf8FromBytes(n->name())}, {"type", propertyType(v.type)}, {"value", value}});
+    }
+    info["properties"] = properties;
+    return info;
+}
+
+void infoText(std::ostream& out, const std::string& file, KespMap& map, const LoadResult& result,
+              const std::vector<int32_t>& levels) {
+    out << "file: " << file << " (" << result.fileBytes << " bytes)\n";
+    out << "version: " << result.version << (result.loaded ? "" : " (the file does not load: see check)") << "\n";
+    if (result.version < kVersionMapProperties && (map.blockOptions & kWithProperties))
+        out << "default tile size: " << map.defaultTileWidth << " x " << map.defaultTileHeight << "\n";
+    else
+        out << "default tile size: not in the file (version " << kVersionMapProperties
+            << " and later keep it in the object)\n";
+    out << "compression level: " << levelText(levels) << "\n";
+    out << "block options: " << blocksText(map.blockOptions) << "\n";
+    for (const BlockSeen& b : result.blocks)
+        out << "  block \"" << blockName(b.id) << "\" at " << b.offset << ", " << b.size << " bytes\n";
+    out << "tilesets: " << arrayCount(*map.tilesets) << "\n";
+    for (uint32_t i = 0; i < arrayCount(*map.tilesets); ++i) {
+        const Tileset& t = map.tilesets->first[i];
+        out << "  " << i << ": \"" << utf8FromBytes(map.storedPaths[i].value_or("")) << "\"";
+        if (map.storedPaths[i].value_or("") != t.path) out << " -> \"" << utf8FromBytes(t.path) << "\"";
+        out << ", transparent colour " << colorText(t.transparentColor) << "\n";
+    }
+    out << "layers: " << arrayCount(*map.layers) << "\n";
+    for (uint32_t i = 0; i < arrayCount(*map.layers); ++i) {
+        const Layer& l = map.layers->first[i];
+        out << "  " << i << ": " << l.width << " x " << l.height << " tiles of " << l.tileWidth << " x " << l.tileHeight
+            << ", tileset " << int(l.tilesetIndex) << ", collision tileset "
+            << (l.collisionTilesetIndex == kSameAsTileset ? std::string("same") : std::to_string(l.collisionTilesetIndex))
+            << ", offset (" << l.offsetX << ", " << l.offsetY << "), scroll (" << floatJsonless(l.scrollX) << ", "
+            << floatJsonless(l.scrollY) << "), wrap (" << int(l.wrapX) << ", " << int(l.wrapY) << "), opacity "
+            << floatJsonless(l.opacity) << ", " << (l.visible ? "visible" : "hidden") << "\n";
+        out << "     links: tileset " << int(l.tilesetLink) << ", animation " << int(l.animationLink)
+            << ", frame offset " << int(l.frameOffsetLink) << " (255: none)\n";
+        uint32_t s = 0;
+        for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s)
+            out << "     sub-layer " << s << ": cell size " << int(sub->cellSize) << " (" << (1u << sub->slotShift)
+                << "-byte cells), default " << sub->defaultValue << "\n";
+    }
+    out << "properties: " << map.properties->count << "\n";
+    for (const PropertyNode* n = firstProperty(*map.properties); n; n = nextProperty(*map.properties, n)) {
+        const MapProperty& v = n->value;
+        out << "  \"" << utf8FromBytes(n->name()) << "\": " << propertyType(v.type) << " ";
+        if (v.type == kPropertyInt) out << v.intValue;
+        else if (v.type == kPropertyFloat) out << floatJsonless(v.floatValue);
+        else out << Json(utf8FromBytes(v.textValue)).dump();
+        out << "\n";
+    }
+}
+
+void requireKesp(const std::string& file, const std::vector<uint8_t>& bytes) {
+    if (detectFormat(file, bytes) != MapFormat::kKesp) throw ToolError(file + " is not a Kesp map file");
+}
+
+}  // namespace
+
+MapFormat detectFormat(const std::string& file, const std::vector<uint8_t>& bytes) {
+    if (bytes.size() >= 8 && std::equal(bytes.begin(), bytes.begin() + 8, kMapFileMagic)) return MapFormat::kKesp;
+    size_t i = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')) ++i;
+    if (i < bytes.size() && bytes[i] == '<') return MapFormat::kTmx;
+    if (i < bytes.size() && bytes[i] == '{') return MapFormat::kJson;
+    throw ToolError(file + " is not a Kesp map file, a TMX map or a Tiled JSON map");
+}
+
+std::optional<MapFormat> formatOfName(const std::string& file) {
+    const std::string extension = lower(std::filesystem::path(file).extension().string());
+    if (extension == ".kmap") return MapFormat::kKesp;
+    if (extension == ".tmx") return MapFormat::kTmx;
+    if (extension == ".tmj" || extension == ".json") return MapFormat::kJson;
+    return std::nullopt;
+}
+
+int runInfo(const std::string& file, bool json, const CommonOptions& options, std::ostream& out) {
+    const std::vector<uint8_t> bytes = readWholeFile(file);
+    requireKesp(file, bytes);
+    KespMap map;
+    const LoadResult result = loadKespFile(file, options.paths, map);
+    const std::vector<int32_t> levels = result.loaded ? levelsReproducing(map, bytes, options.paths, file)
+                                                      : std::vector<int32_t>{};
+    if (json) out << infoJson(file, map, result, levels).dump(2) << "\n";
+    else infoText(out, file, map, result, levels);
+    return 0;
+}
+
+int runCheck(const std::string& file, const CommonOptions& options, std::ostream& out) {
+    KespMap map;
+    const LoadResult result = loadKespFile(file, options.paths, map);
+    for (size_t i = 0; i < result.reports.size(); ++i)
+        out << file << ": offset " << result.reports[i].offset << ": " << describe(result.reports[i], result.reportNames[i])
+            << "\n";
+    if (!result.loaded) {
+        out << file << ": does not load\n";
+        return 2;
+    }
+    if (!result.reports.empty()) {
+        out << file << ": loads, with " << result.reports.size() << " thing" << (result.reports.size() == 1 ? "" : "s")
+            << " skipped or mended\n";
+        return 1;
+    }
+    out << file << ": clean\n";
+    return 0;
+}
+
+int runConvert(const std::string& in, const std::string& out, const ConvertOptions& convert,
+               const CommonOptions& options, std::ostream& err) {
+    const std::optional<MapFormat> to = convert.to ? convert.to : formatOfName(out);
+    if (!to) throw ToolError("cannot tell the output's format from " + out + ": name it .kmap, .tmx, .tmj or .json, or use --to");
+    KespMap map;
+    const Loaded loaded = loadAny(in, options, map, out);
+    for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
+        err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
+            << describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]) << "\n";
+    for (const std::string& note : loaded.tiled.notes) err << "kesp-map: note: " << note << "\n";
+    for (const std::string& loss : loaded.tiled.losses) err << "kesp-map: lost: " << loss << "\n";
+    if (convert.strict && !loaded.tiled.losses.empty()) {
+        err << "kesp-map: " << loaded.tiled.losses.size() << " thing" << (loaded.tiled.losses.size() == 1 ? "" : "s")
+            << " would be lost; nothing written (--strict)\n";
+        return 1;
+    }
+    if (*to == MapFormat::kKesp) {
+        saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(6)), options.paths);
+        return 0;
+    }
+    ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level, options.tilesetImages};
+    const TiledMap tiled = kespToTiled(map, tiledOptions);
+    writeOutputBytes(out, *to == MapFormat::kTmx ? writeTmx(tiled, convert.encoding) : writeTiledJson(tiled, convert.encoding));
+    return 0;
+}
+
+int runRender(const std::string& in, const std::string& out, const std::vector<uint32_t>& layers,
+              const CommonOptions& options, std::ostream& err) {
+    KespMap map;
+    const Loaded loaded = loadAny(in, options, map, in);
+    for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
+        err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
+            << describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]) << "\n";
+    for (uint32_t layer : layers)
+        if (layer >= arrayCount(*map.layers))
+            throw ToolError("there is no layer " + std::to_string(layer) + " (the map has " +
+                            std::to_string(arrayCount(*map.layers)) + ")");
+    savePng(out, renderMap(map, RenderOptions{layers, options.tilesetImages}));
+    return 0;
+}
+
+}  // namespace kesp::tool

@@ -1,0 +1,63 @@
+#pragma once
+// Kesp maps to Tiled maps and back. Fields Kesp has and Tiled lacks travel as custom
+// properties named "kesp.…" (see the README's table), so that Kesp -> Tiled -> Kesp gives
+// the same file again. What a Tiled map holds that Kesp cannot keep is listed as losses.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kesp_map.h"
+#include "tiled_map.h"
+
+namespace kesp::tool {
+
+struct ToTiledOptions {
+    PathSettings paths;
+    std::string outputFile;                     // image paths are written relative to it
+    std::optional<int32_t> level;               // the compression level the Kesp file was written at
+    std::map<uint32_t, std::string> tilesetImages;  // images for tileset positions, over the file's
+};
+
+TiledMap kespToTiled(KespMap& map, const ToTiledOptions& options);
+
+struct FromTiled {
+    std::vector<std::string> losses;  // what Kesp cannot keep
+    std::vector<std::string> notes;   // what changes shape but is kept
+    std::optional<int32_t> level;     // "kesp.compressionlevel"
+};
+
+// Fills `map` (empty) from the Tiled map. Stored tileset paths are formed for a Kesp file
+// named `outputFile` by `paths`.
+FromTiled tiledToKesp(const TiledMap& tiled, KespMap& map, const PathSettings& paths, const std::string& outputFile);
+
+// Property names the conversions give Kesp's own fields.
+namespace names {
+constexpr const char* kPrefix = "kesp.";
+constexpr const char* kBlocks = "kesp.blocks";
+constexpr const char* kLevel = "kesp.compressionlevel";
+constexpr const char* kProperty = "kesp.property.";    // a map property whose own name starts "kesp."
+constexpr const char* kFloatBits = "kesp.floatbits.";  // a float map property that is not a finite number
+constexpr const char* kIndex = "kesp.index";
+constexpr const char* kPlaceholder = "kesp.placeholder";
+constexpr const char* kPath = "kesp.path";
+constexpr const char* kTileset = "kesp.tileset";
+constexpr const char* kTileWidth = "kesp.tilewidth";
+constexpr const char* kTileHeight = "kesp.tileheight";
+constexpr const char* kCollisionTileset = "kesp.collisiontileset";
+constexpr const char* kScrollX = "kesp.scrollx";
+constexpr const char* kScrollY = "kesp.scrolly";
+constexpr const char* kWrapX = "kesp.wrapx";
+constexpr const char* kWrapY = "kesp.wrapy";
+constexpr const char* kVisible = "kesp.visible";
+constexpr const char* kOpacityBits = "kesp.opacitybits";
+constexpr const char* kTilesetLink = "kesp.tilesetlink";
+constexpr const char* kAnimationLink = "kesp.animationlink";
+constexpr const char* kFrameOffsetLink = "kesp.frameoffsetlink";
+constexpr const char* kSubLayer = "kesp.sublayer.";
+constexpr const char* kExtraTiles = "kesp.extratiles";
+constexpr const char* kColorHigh = "kesp.colorhigh";  // the high byte of a transparent colour
+}  // namespace names
+
+}  // namespace kesp::tool

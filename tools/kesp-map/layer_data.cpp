@@ -1,0 +1,171 @@
+#include "layer_data.h"
+
+#include <zlib.h>
+
+#include <charconv>
+
+#include "tool_error.h"
+
+namespace kesp::tool {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+std::vector<uint32_t> gidsFromBytes(const std::string& bytes, uint64_t cells) {
+    if (bytes.size() != cells * 4)
+        throw ToolError("layer data holds " + std::to_string(bytes.size() / 4) + " tiles where the layer has " +
+                        std::to_string(cells));
+    std::vector<uint32_t> gids(cells);
+    for (size_t i = 0; i < gids.size(); ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
+        gids[i] = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+                  static_cast<uint32_t>(b[3]) << 24;
+    }
+    return gids;
+}
+
+}  // namespace
+
+std::vector<uint32_t> decodeCsv(const std::string& text, uint64_t cells) {
+    std::vector<uint32_t> gids;
+    gids.reserve(cells);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (true) {
+        while (p < end && isSpace(*p)) ++p;
+        if (p == end) break;
+        if (gids.size() == cells) throw ToolError("layer data holds more tiles than the layer has");
+        uint32_t gid = 0;
+        const auto [next, error] = std::from_chars(p, end, gid);
+        if (error != std::errc()) throw ToolError("layer data is not a list of tile numbers");
+        gids.push_back(gid);
+        p = next;
+        while (p < end && isSpace(*p)) ++p;
+        if (p < end && *p == ',') ++p;
+        else if (p != end) throw ToolError("layer data is not a list of tile numbers");
+    }
+    if (gids.size() != cells)
+        throw ToolError("layer data holds " + std::to_string(gids.size()) + " tiles where the layer has " +
+                        std::to_string(cells));
+    return gids;
+}
+
+std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::string& compression, uint64_t cells) {
+    const std::string bytes = base64Decode(text);
+    if (compression.empty() || (cells == 0 && bytes.empty())) return gidsFromBytes(bytes, cells);
+    if (compression != "zlib" && compression != "gzip")
+        throw ToolError("layer data compressed with " + compression + " cannot be read (zlib and gzip can)");
+    return gidsFromBytes(inflateBytes(bytes, cells * 4, compression == "gzip"), cells);
+}
+
+std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width) {
+    std::string out = "\n";
+    for (size_t i = 0; i < gids.size(); ++i) {
+        out += std::to_string(gids[i]);
+        if (i + 1 < gids.size()) out += ',';
+        if (width != 0 && (i + 1) % width == 0) out += '\n';
+    }
+    return out;
+}
+
+std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression) {
+    std::string bytes;
+    bytes.reserve(gids.size() * 4);
+    for (uint32_t gid : gids)
+        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
+    if (compression.empty()) return base64Encode(bytes);
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, compression == "gzip" ? 16 + MAX_WBITS : MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw ToolError("cannot compress layer data");
+    std::string out(deflateBound(&z, bytes.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END) throw ToolError("cannot compress layer data");
+    return base64Encode(out);
+}
+
+std::string base64Encode(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kAlphabet[group >> 18 & 63];
+        out += kAlphabet[group >> 12 & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[group >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+    }
+    return out;
+}
+
+std::string base64Decode(const std::string& text) {
+    std::string out;
+    uint32_t group = 0;
+    int bits = 0;
+    size_t padding = 0;
+    for (char c : text) {
+        if (isSpace(c)) continue;
+        if (c == '=') {
+            ++padding;
+            continue;
+        }
+        const int value = sextet(c);
+        if (value < 0 || padding > 0) throw ToolError("malformed base64 data");
+        group = group << 6 | static_cast<uint32_t>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>(group >> bits & 0xFF);
+        }
+    }
+    if (padding > 2 || bits >= 6) throw ToolError("malformed base64 data");
+    return out;
+}
+
+std::string zlibCompress(const std::string& bytes) {
+    uLongf length = compressBound(bytes.size());
+    std::string out(length, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+                  bytes.size(), Z_BEST_COMPRESSION) != Z_OK)
+        throw ToolError("cannot compress");
+    out.resize(length);
+    return out;
+}
+
+std::string inflateBytes(const std::string& bytes, uint64_t limit, bool gzip) {
+    z_stream z{};
+    if (inflateInit2(&z, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) throw ToolError("cannot decompress");
+    // One byte more than allowed shows a stream that is too long.
+    std::string out(limit + 1, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&z, Z_FINISH);
+    const uint64_t produced = z.total_out;
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || produced > limit) throw ToolError("damaged or oversized compressed data");
+    out.resize(produced);
+    return out;
+}
+
+}  // namespace kesp::tool

@@ -1,0 +1,24 @@
+#pragma once
+// Tile layer data in the encodings Tiled writes: CSV, and base64 of little-endian 32-bit
+// gids, uncompressed or compressed with zlib or gzip. Decoding checks every count and size
+// against the layer's and throws ToolError on anything else.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kesp::tool {
+
+std::vector<uint32_t> decodeCsv(const std::string& text, uint64_t cells);
+// compression: "", "zlib" or "gzip".
+std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::string& compression, uint64_t cells);
+
+std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width);
+std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression);
+
+std::string base64Encode(const std::string& bytes);
+std::string base64Decode(const std::string& text);  // white space skipped; throws when malformed
+// zlib streams for the tool's own properties; inflate stops at `limit` bytes.
+std::string zlibCompress(const std::string& bytes);
+std::string inflateBytes(const std::string& bytes, uint64_t limit, bool gzip);
+
+}  // namespace kesp::tool

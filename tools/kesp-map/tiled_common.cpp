@@ -1,0 +1,74 @@
+// What the TMX and JSON readers and writers share: number texts, folders, chunks.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "tiled_files.h"
+#include "tool_error.h"
+
+namespace kesp::tool {
+
+std::string folderOf(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? "" : fileName.substr(0, slash + 1);
+}
+
+std::string floatText(float value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+bool parseFloat(const std::string& text, float& value) {
+    const char* begin = text.data();
+    if (!text.empty() && text[0] == '+') ++begin;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseDouble(const std::string& text, double& value) {
+    const char* begin = text.data();
+    if (!text.empty() && text[0] == '+') ++begin;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+bool parseInt(const std::string& text, int64_t& value) {
+    const char* begin = text.data();
+    if (!text.empty() && text[0] == '+') ++begin;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks) {
+    layer.chunked = true;
+    layer.width = layer.height = 0;
+    layer.gids.clear();
+    if (chunks.empty()) return;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (const Chunk& c : chunks) {
+        if (c.x < -(int64_t{1} << 40) || c.y < -(int64_t{1} << 40) || c.x > (int64_t{1} << 40) ||
+            c.y > (int64_t{1} << 40))
+            throw ToolError("a chunk lies too far out");
+        left = std::min(left, c.x);
+        top = std::min(top, c.y);
+        right = std::max(right, c.x + c.width);
+        bottom = std::max(bottom, c.y + c.height);
+    }
+    const uint64_t width = static_cast<uint64_t>(right - left), height = static_cast<uint64_t>(bottom - top);
+    if (width > UINT32_MAX || height > UINT32_MAX || width * height > kMaxLayerCells)
+        throw ToolError("layer " + layer.name + " is too large");
+    layer.width = static_cast<uint32_t>(width);
+    layer.height = static_cast<uint32_t>(height);
+    layer.originX = left;
+    layer.originY = top;
+    layer.gids.assign(width * height, 0);
+    for (const Chunk& c : chunks)
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x)
+                layer.gids[static_cast<size_t>(c.y - top + y) * width + static_cast<size_t>(c.x - left + x)] =
+                    c.gids[static_cast<size_t>(y) * c.width + x];
+}
+
+}  // namespace kesp::tool

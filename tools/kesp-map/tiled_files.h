@@ -1,0 +1,36 @@
+#pragma once
+// Reading and writing Tiled maps: TMX (with external .tsx tilesets) and Tiled's JSON format.
+// Readers check every number and size and throw ToolError with one line on anything they
+// cannot take.
+#include <string>
+
+#include "tiled_map.h"
+
+namespace kesp::tool {
+
+TiledMap readTmx(const std::string& fileName, const std::string& content);
+// An external tileset file (.tsx) with the first gid the map gives it.
+TiledTileset readTsx(const std::string& fileName, const std::string& content, uint32_t firstGid);
+std::string writeTmx(const TiledMap& map, DataEncoding encoding);
+
+TiledMap readTiledJson(const std::string& fileName, const std::string& content);
+std::string writeTiledJson(const TiledMap& map, DataEncoding encoding);
+
+// Places the chunks of an infinite map's layer (each at its cell position) into one grid
+// over the area they cover.
+struct Chunk {
+    int64_t x, y;
+    uint32_t width, height;
+    std::vector<uint32_t> gids;
+};
+void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks);
+
+std::string folderOf(const std::string& fileName);
+// Shortest decimal text that reads back as the same float.
+std::string floatText(float value);
+// The number a text gives, or false; the whole text must be the number.
+bool parseFloat(const std::string& text, float& value);
+bool parseDouble(const std::string& text, double& value);
+bool parseInt(const std::string& text, int64_t& value);
+
+}  // namespace kesp::tool

@@ -1,0 +1,501 @@
+// A Tiled map as a Kesp map: everything Kesp can hold is kept, the rest is listed.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "conversion.h"
+#include "layer_data.h"
+#include "mapfile/map_file_format.h"
+#include "mapfile/tileset_paths.h"
+#include "model/layer_list_ops.h"
+#include "model/layer_sub_layers.h"
+#include "model/property_map.h"
+#include "model/tileset_list.h"
+#include "text_codec.h"
+#include "tiled_files.h"
+#include "tool_error.h"
+
+namespace kesp::tool {
+
+namespace {
+
+using Properties = std::vector<TiledProperty>;
+
+const TiledProperty* find(const Properties& properties, const std::string& name) {
+    for (const TiledProperty& p : properties)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// "1 tile is", "3 tiles are".
+std::string tilesAre(uint64_t count) { return std::to_string(count) + (count == 1 ? " tile is" : " tiles are"); }
+
+// A float from a float property, or from the bits a text property gives.
+bool floatValue(const TiledProperty& p, float& value) {
+    if (p.type == "string") {
+        uint32_t bits = 0;
+        const std::string& t = p.value;
+        if (t.size() != 10 || t.rfind("0x", 0) != 0) return false;
+        const auto [end, error] = std::from_chars(t.data() + 2, t.data() + t.size(), bits, 16);
+        if (error != std::errc() || end != t.data() + t.size()) return false;
+        std::memcpy(&value, &bits, sizeof value);
+        return true;
+    }
+    return parseFloat(p.value, value);
+}
+
+// The float Kesp keeps of a number Tiled gave as text: exact unless Tiled held more digits
+// than a float can.
+bool floatKeeps(const std::string& text, float& value) {
+    double number = 0;
+    if (!parseFloat(text, value) || !parseDouble(text, number)) return false;
+    if (static_cast<double>(value) == number) return true;
+    double back = 0;
+    if (parseDouble(floatText(value), back) && back == number) return true;
+    char a[40], b[40];
+    std::snprintf(a, sizeof a, "%.15g", static_cast<double>(value));
+    std::snprintf(b, sizeof b, "%.15g", number);
+    return std::strcmp(a, b) == 0;
+}
+
+struct TilesetUse {
+    uint32_t kespIndex = 0;
+    bool placeholder = false;
+    std::string name;
+};
+
+class FromTiledMap {
+public:
+    FromTiledMap(const TiledMap& tiled, KespMap& map, const PathSettings& paths, const std::string& outputFile)
+        : tiled_(tiled), map_(map), paths_(paths), outputFile_(outputFile) {}
+
+    FromTiled convert() {
+        if (tiled_.orientation != "orthogonal")
+            loss("the map is " + tiled_.orientation + "; Kesp draws every map orthogonally");
+        if (tiled_.infinite) loss("the map is infinite; its layers are cut to the area their chunks cover");
+        for (const std::string& what : tiled_.unsupported) loss("the map has " + what);
+        if (tiled_.tileWidth == 0 || tiled_.tileHeight == 0 || tiled_.tileWidth > 0xFFFF || tiled_.tileHeight > 0xFFFF)
+            throw ToolError("the map's tile size is not one Kesp can hold");
+        map_.blockOptions = kWithProperties | kWithLayers | kWithTilesets;
+        convertProperties();
+        convertTilesets();
+        std::vector<const TiledLayer*> flat;
+        flatten(tiled_.layers, flat, "");
+        tileLayerNumber_ = 0;
+        for (const TiledLayer* layer : flat) convertLayer(*layer);
+        if (arrayCount(*map_.layers) > kMaxStoredLayers)
+            loss(std::to_string(arrayCount(*map_.layers) - kMaxStoredLayers) + " layers beyond the file's " +
+                 std::to_string(kMaxStoredLayers));
+        return std::move(result_);
+    }
+
+private:
+    void loss(const std::string& what) { result_.losses.push_back(what); }
+
+    std::string kespText(const std::string& utf8, const std::string& what) {
+        std::string bytes;
+        if (!bytesFromUtf8(utf8, bytes)) loss(what + " has characters beyond U+00FF; they become \"?\"");
+        return bytes;
+    }
+
+    void setProperty(const std::string& name, const MapProperty& value) {
+        if (name.size() > 255) {
+            loss("the property " + quoted(name.substr(0, 32) + "…") + " has a name longer than 255 bytes");
+            return;
+        }
+        if (!kesp::setProperty(*map_.properties, name.c_str(), value)) throw ToolError("out of memory");
+    }
+
+    void convertProperty(const std::string& tiledName, const std::string& name, const TiledProperty& p) {
+        const std::string what = "the property " + quoted(tiledName);
+        MapProperty value{};
+        if (p.type == "int" || p.type == "bool") {
+            int64_t number = 0;
+            if (p.type == "bool") number = p.value == "true" ? 1 : 0;
+            else if (!parseInt(p.value, number)) return loss(what + " is not a whole number");
+            if (number < INT32_MIN || number > INT32_MAX) loss(what + " is beyond the 32-bit integers Kesp keeps");
+            value.type = kPropertyInt;
+            value.intValue = static_cast<int32_t>(number < INT32_MIN ? INT32_MIN : number > INT32_MAX ? INT32_MAX : number);
+            return setProperty(name, value);
+        }
+        if (p.type == "float") {
+            value.type = kPropertyFloat;
+            if (!floatKeeps(p.value, value.floatValue)) {
+                if (!parseFloat(p.value, value.floatValue)) return loss(what + " is not a number");
+                loss(what + " has more precision than a 32-bit float keeps");
+            }
+            return setProperty(name, value);
+        }
+        if (p.type == "string" || p.type == "color" || p.type == "file") {
+            std::string text = kespText(p.value, what);
+            value.type = kPropertyText;
+            value.textValue = text.data();
+            return setProperty(name, value);
+        }
+        loss(what + " is of type " + p.type + ", which Kesp has no property for");
+    }
+
+    void convertProperties() {
+        for (const TiledProperty& p : tiled_.properties) {
+            if (!startsWith(p.name, names::kPrefix)) {
+                convertProperty(p.name, kespText(p.name, "the name of the property " + quoted(p.name)), p);
+            } else if (p.name == names::kBlocks) {
+                int64_t blocks = 0;
+                if (!parseInt(p.value, blocks) || blocks < 0 || blocks > 0xFFFFFFFF) loss("kesp.blocks is not a block option");
+                else map_.blockOptions = static_cast<uint32_t>(blocks);
+            } else if (p.name == names::kLevel) {
+                int64_t level = 0;
+                if (!parseInt(p.value, level) || level < 0 || level > 10) loss("kesp.compressionlevel is not 0 to 10");
+                else result_.level = static_cast<int32_t>(level);
+            } else if (startsWith(p.name, names::kProperty)) {
+                const std::string name = p.name.substr(std::strlen(names::kProperty));
+                convertProperty(p.name, kespText(name, "the name of the property " + quoted(p.name)), p);
+            } else if (startsWith(p.name, names::kFloatBits)) {
+                MapProperty value{};
+                value.type = kPropertyFloat;
+                if (!floatValue(p, value.floatValue)) loss("the property " + quoted(p.name) + " does not hold float bits");
+                else setProperty(kespText(p.name.substr(std::strlen(names::kFloatBits)), "a property name"), value);
+            } else {
+                loss("the map property " + quoted(p.name) + " is not one of Kesp's");
+            }
+        }
+    }
+
+    void convertTilesets() {
+        // Tiled tilesets that stand for the same Kesp tileset (one per tile size) share it.
+        std::map<int64_t, uint32_t> byIndex;
+        for (const TiledTileset& t : tiled_.tilesets) {
+            TilesetUse use;
+            use.name = t.name;
+            const TiledProperty* index = find(t.properties, names::kIndex);
+            int64_t wanted = -1;
+            if (index && (!parseInt(index->value, wanted) || wanted < 0 || wanted > 254)) wanted = -1;
+            const TiledProperty* placeholder = find(t.properties, names::kPlaceholder);
+            if (placeholder && placeholder->value == "true" && wanted >= 0) {
+                use.kespIndex = static_cast<uint32_t>(wanted);
+                use.placeholder = true;
+                uses_.push_back(use);
+                continue;
+            }
+            const auto known = wanted >= 0 ? byIndex.find(wanted) : byIndex.end();
+            if (known != byIndex.end()) {
+                use.kespIndex = known->second;
+            } else {
+                use.kespIndex = arrayCount(*map_.tilesets);
+                if (use.kespIndex >= kMaxStoredTilesets) {
+                    loss("the tileset " + quoted(t.name) + " is beyond the 255 tilesets a Kesp file holds");
+                    use.placeholder = true;
+                } else {
+                    addTileset(t);
+                    if (wanted >= 0) byIndex[wanted] = use.kespIndex;
+                }
+            }
+            uses_.push_back(use);
+        }
+    }
+
+    void addTileset(const TiledTileset& t) {
+        const std::string what = "the tileset " + quoted(t.name);
+        Tileset* tileset = appendTileset(*map_.tilesets, map_.currentTileset, 0);
+        if (!tileset) throw ToolError("out of memory");
+        map_.currentTileset = nullptr;
+        uint32_t color = kDefaultTransparentColor;
+        if (t.transparent) color = (*t.transparent & 0xFF) << 16 | (*t.transparent & 0xFF00) | (*t.transparent >> 16 & 0xFF);
+        if (const TiledProperty* high = find(t.properties, names::kColorHigh)) {
+            int64_t value = 0;
+            if (parseInt(high->value, value) && value >= 0 && value <= 255) color |= static_cast<uint32_t>(value) << 24;
+        }
+        tileset->transparentColor = color;
+        if (t.margin != 0 || t.spacing != 0) loss(what + " has a margin or spacing; Kesp cuts tiles edge to edge");
+        for (const std::string& feature : t.unsupported) loss(what + " has " + feature);
+        for (const TiledProperty& p : t.properties)
+            if (!startsWith(p.name, names::kPrefix)) loss(what + " has the property " + quoted(p.name));
+        if (t.image.empty()) {
+            map_.storedPaths.push_back(std::string());
+            return;
+        }
+        std::string source = kespText(t.image, "the image path of " + what);
+        std::string path = source;
+        if (paths_.origin != kOriginCustom && source[0] != '/')
+            path = std::filesystem::absolute(t.folder + source).lexically_normal().string();
+        if (path.size() > 255) loss("the image path of " + what + " is longer than the 255 bytes Kesp keeps");
+        assignTilesetPath(*tileset, path.c_str());
+        map_.storedPaths.push_back(storedPathFor(t, path));
+    }
+
+    // The stored text the Kesp file had, when it still names this image.
+    std::optional<std::string> storedPathFor(const TiledTileset& t, const std::string& path) {
+        const TiledProperty* stored = find(t.properties, names::kPath);
+        if (!stored) return std::nullopt;
+        std::string text;
+        if (!bytesFromUtf8(stored->value, text) || text.size() > 255) return std::nullopt;
+        char field[kPathFieldSize] = {}, resolved[kPathFieldSize] = {};
+        std::memcpy(field, text.data(), text.size());
+        const PathFields fields(paths_);
+        resolveStoredPath(PathRules{paths_.origin, fields.appPath, fields.userPath, outputFile_.c_str()}, field, resolved);
+        const std::string again = paths_.origin == kOriginCustom || resolved[0] == '/'
+                                      ? std::string(resolved)
+                                      : std::filesystem::absolute(resolved).lexically_normal().string();
+        return again == path ? std::optional<std::string>(text) : std::nullopt;
+    }
+
+    void flatten(const std::vector<TiledLayer>& layers, std::vector<const TiledLayer*>& flat, const std::string& group) {
+        for (const TiledLayer& l : layers) {
+            if (l.kind == TiledLayer::Kind::kGroup) {
+                loss("the group " + quoted(l.name) + " is undone: its layers are kept without it, and without its "
+                     "offset, opacity and visibility");
+                flatten(l.children, flat, l.name);
+            } else if (l.kind == TiledLayer::Kind::kObjects) {
+                loss("the object layer " + quoted(l.name) + " is not kept");
+            } else if (l.kind == TiledLayer::Kind::kImage) {
+                loss("the image layer " + quoted(l.name) + " is not kept");
+            } else {
+                flat.push_back(&l);
+            }
+        }
+        (void)group;
+    }
+
+    // The tileset a gid names, or -1.
+    int findUse(uint32_t id) const {
+        int found = -1;
+        for (size_t i = 0; i < tiled_.tilesets.size(); ++i)
+            if (tiled_.tilesets[i].firstGid <= id && (found < 0 || tiled_.tilesets[i].firstGid >= tiled_.tilesets[found].firstGid))
+                found = static_cast<int>(i);
+        return found;
+    }
+
+    bool intProperty(const Properties& properties, const char* name, int64_t low, int64_t high, int64_t& value,
+                     const std::string& what) {
+        const TiledProperty* p = find(properties, name);
+        if (!p) return false;
+        if (parseInt(p->value, value) && value >= low && value <= high) return true;
+        loss(what + ": " + name + " is not a number from " + std::to_string(low) + " to " + std::to_string(high));
+        return false;
+    }
+
+    void convertLayer(const TiledLayer& l) {
+        ++tileLayerNumber_;
+        const std::string what = "the layer " + quoted(l.name);
+        if (l.gids.size() != uint64_t{l.width} * l.height) throw ToolError(what + " holds no tiles for its size");
+        if (l.name != "Tile Layer " + std::to_string(tileLayerNumber_)) loss(what + ": Kesp layers have no names");
+        if (!l.tint.empty()) loss(what + " has a tint colour");
+        // Tiles grouped by the Kesp layer they go to: one per tileset (and tile size).
+        struct Part {
+            uint32_t kespIndex;
+            uint32_t tileWidth, tileHeight;
+            std::vector<Tile> tiles;
+        };
+        std::vector<Part> parts;
+        std::vector<int> partOfUse(tiled_.tilesets.size(), -1);
+        uint64_t flipped = 0, nameless = 0, beyond = 0;
+        const size_t cells = l.gids.size();
+        for (size_t i = 0; i < cells; ++i) {
+            const uint32_t gid = l.gids[i];
+            if (gid & kGidFlags) ++flipped;
+            const uint32_t id = gid & ~kGidFlags;
+            if (id == 0) continue;
+            const int use = findUse(id);
+            if (use < 0) {
+                ++nameless;
+                continue;
+            }
+            const TiledTileset& t = tiled_.tilesets[use];
+            const uint32_t local = id - t.firstGid;
+            const uint32_t column = t.columns ? local % t.columns : local, row = t.columns ? local / t.columns : 0;
+            if (column >= 255 || row >= 255 || t.columns == 0) {
+                ++beyond;
+                continue;
+            }
+            if (partOfUse[use] < 0) {
+                int same = -1;
+                for (size_t k = 0; k < parts.size(); ++k)
+                    if (parts[k].kespIndex == uses_[use].kespIndex && parts[k].tileWidth == t.tileWidth &&
+                        parts[k].tileHeight == t.tileHeight)
+                        same = static_cast<int>(k);
+                if (same < 0) {
+                    parts.push_back({uses_[use].kespIndex, t.tileWidth, t.tileHeight, std::vector<Tile>(cells, kEmptyTile)});
+                    same = static_cast<int>(parts.size() - 1);
+                }
+                partOfUse[use] = same;
+            }
+            parts[partOfUse[use]].tiles[i] = Tile{static_cast<uint8_t>(column), static_cast<uint8_t>(row)};
+        }
+        if (flipped) loss(what + ": " + tilesAre(flipped) + " flipped or rotated; Kesp keeps them unflipped");
+        if (nameless) loss(what + ": " + tilesAre(nameless) + " of no tileset; they are left empty");
+        if (beyond) loss(what + ": " + tilesAre(beyond) +
+                         " beyond the 255 columns and rows a Kesp tile can name; they are left empty");
+        if (l.chunked && (l.originX != 0 || l.originY != 0))
+            loss(what + ": its chunks start at cell (" + std::to_string(l.originX) + ", " + std::to_string(l.originY) +
+                 "); the Kesp layer starts there");
+        if (parts.empty()) {
+            int64_t index = 0;
+            intProperty(l.properties, names::kTileset, 0, 255, index, what);
+            parts.push_back({static_cast<uint32_t>(index), tiled_.tileWidth, tiled_.tileHeight, std::vector<Tile>(cells, kEmptyTile)});
+        } else if (parts.size() > 1) {
+            result_.notes.push_back(what + " uses " + std::to_string(parts.size()) + " tilesets: it becomes " +
+                                    std::to_string(parts.size()) + " Kesp layers");
+        }
+        for (size_t k = 0; k < parts.size(); ++k) makeLayer(l, what, parts[k].kespIndex, parts[k].tileWidth,
+                                                            parts[k].tileHeight, parts[k].tiles, k == 0);
+    }
+
+    void makeLayer(const TiledLayer& l, const std::string& what, uint32_t tilesetIndex, uint32_t tileWidth,
+                   uint32_t tileHeight, const std::vector<Tile>& tiles, bool first) {
+        const Properties& p = l.properties;
+        int64_t value = 0;
+        bool explicitSize = false;
+        if (intProperty(p, names::kTileWidth, 0, 0xFFFF, value, what)) {
+            tileWidth = static_cast<uint32_t>(value);
+            explicitSize = true;
+        }
+        if (intProperty(p, names::kTileHeight, 0, 0xFFFF, value, what)) tileHeight = static_cast<uint32_t>(value);
+        if (tileWidth > 0xFFFF || tileHeight > 0xFFFF) throw ToolError(what + ": tiles too large for Kesp");
+        if (first && !explicitSize && (tileWidth != tiled_.tileWidth || tileHeight != tiled_.tileHeight))
+            loss(what + ": its tiles are " + std::to_string(tileWidth) + " x " + std::to_string(tileHeight) +
+                 " on the map's grid of " + std::to_string(tiled_.tileWidth) + " x " + std::to_string(tiled_.tileHeight) +
+                 "; Kesp spaces them by their own size");
+        Layer* layer = addLayer(*map_.layers, static_cast<uint16_t>(tileWidth), static_cast<uint16_t>(tileHeight),
+                                l.width, l.height);
+        if (!layer || (l.width != 0 && l.height != 0 && !layer->tiles)) throw ToolError(what + " is too large");
+        if (layer->tiles) std::memcpy(layer->tiles, tiles.data(), tiles.size() * sizeof(Tile));
+        layer->tilesetIndex = static_cast<uint8_t>(tilesetIndex);
+        layer->offsetX = offset(l.offsetX, what);
+        layer->offsetY = offset(l.offsetY, what);
+        layer->visible = l.visible ? 1 : 0;
+        if (intProperty(p, names::kVisible, 0, 255, value, what)) layer->visible = static_cast<uint8_t>(value);
+        layer->opacity = opacity(l, what);
+        layer->scrollX = scroll(p, names::kScrollX, l.parallaxX, what);
+        layer->scrollY = scroll(p, names::kScrollY, l.parallaxY, what);
+        if (intProperty(p, names::kWrapX, 0, 255, value, what)) layer->wrapX = static_cast<uint8_t>(value);
+        if (intProperty(p, names::kWrapY, 0, 255, value, what)) layer->wrapY = static_cast<uint8_t>(value);
+        if (intProperty(p, names::kCollisionTileset, 0, 255, value, what)) layer->collisionTilesetIndex = static_cast<uint8_t>(value);
+        if (intProperty(p, names::kTilesetLink, 0, 255, value, what)) layer->tilesetLink = static_cast<uint8_t>(value);
+        if (intProperty(p, names::kAnimationLink, 0, 255, value, what)) layer->animationLink = static_cast<uint8_t>(value);
+        if (intProperty(p, names::kFrameOffsetLink, 0, 255, value, what)) layer->frameOffsetLink = static_cast<uint8_t>(value);
+        if (!first) return;
+        if (const TiledProperty* extras = find(p, names::kExtraTiles)) applyExtras(*layer, extras->value, what);
+        addSubLayers(*layer, p, what);
+        for (const TiledProperty& property : p)
+            if (!knownLayerProperty(property.name)) loss(what + " has the property " + quoted(property.name));
+    }
+
+    static bool knownLayerProperty(const std::string& name) {
+        for (const char* known : {names::kTileset, names::kTileWidth, names::kTileHeight, names::kCollisionTileset,
+                                  names::kScrollX, names::kScrollY, names::kWrapX, names::kWrapY, names::kVisible,
+                                  names::kOpacityBits, names::kTilesetLink, names::kAnimationLink,
+                                  names::kFrameOffsetLink, names::kExtraTiles})
+            if (name == known) return true;
+        return startsWith(name, names::kSubLayer);
+    }
+
+    int32_t offset(double value, const std::string& what) {
+        const double rounded = std::nearbyint(value);
+        if (rounded != value || rounded < INT32_MIN || rounded > INT32_MAX)
+            loss(what + ": its offset " + std::to_string(value) + " becomes whole pixels");
+        return static_cast<int32_t>(std::clamp(rounded, double{INT32_MIN}, double{INT32_MAX}));
+    }
+
+    float opacity(const TiledLayer& l, const std::string& what) {
+        if (const TiledProperty* bits = find(l.properties, names::kOpacityBits)) {
+            float value = 0;
+            if (floatValue(*bits, value)) return value;
+            loss(what + ": kesp.opacitybits does not hold float bits");
+        }
+        float value = static_cast<float>(l.opacity);
+        if (!l.opacityText.empty() && !floatKeeps(l.opacityText, value))
+            loss(what + ": its opacity has more precision than a 32-bit float keeps");
+        return value;
+    }
+
+    float scroll(const Properties& p, const char* name, double parallax, const std::string& what) {
+        if (const TiledProperty* speed = find(p, name)) {
+            float value = 1;
+            if (floatValue(*speed, value)) return value;
+            loss(what + ": " + name + " is not a number");
+        }
+        return static_cast<float>(parallax);
+    }
+
+    void applyExtras(Layer& layer, const std::string& text, const std::string& what) {
+        const uint64_t cells = uint64_t{layer.width} * layer.height;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        while (p < end) {
+            uint64_t cell = 0;
+            unsigned column = 0, row = 0;
+            auto r = std::from_chars(p, end, cell);
+            if (r.ec == std::errc() && r.ptr < end && *r.ptr == ':') r = std::from_chars(r.ptr + 1, end, column);
+            else r.ec = std::errc::invalid_argument;
+            if (r.ec == std::errc() && r.ptr < end && *r.ptr == ',') r = std::from_chars(r.ptr + 1, end, row);
+            else r.ec = std::errc::invalid_argument;
+            if (r.ec != std::errc() || cell >= cells || column > 255 || row > 255) {
+                loss(what + ": kesp.extratiles is malformed");
+                return;
+            }
+            Tile& tile = layer.tiles[cell];
+            if (tile.column == kNoTileByte && tile.row == kNoTileByte)
+                tile = Tile{static_cast<uint8_t>(column), static_cast<uint8_t>(row)};
+            p = r.ptr;
+            while (p < end && *p == ' ') ++p;
+        }
+    }
+
+    void addSubLayers(Layer& layer, const Properties& p, const std::string& what) {
+        for (uint32_t s = 0;; ++s) {
+            const TiledProperty* sub = find(p, names::kSubLayer + std::to_string(s));
+            if (!sub) return;
+            const std::string& text = sub->value;
+            const size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
+            int64_t cellSize = 0, defaultValue = 0;
+            if (b == std::string::npos || !parseInt(text.substr(0, a), cellSize) || cellSize < 0 || cellSize > 255 ||
+                !parseInt(text.substr(a + 1, b - a - 1), defaultValue) || defaultValue < 0 || defaultValue > UINT32_MAX) {
+                loss(what + ": " + sub->name + " is malformed; the sub-layer is left out");
+                continue;
+            }
+            if (arrayCount(layer.subLayers) >= kMaxStoredSubLayers) {
+                loss(what + ": sub-layers beyond the " + std::to_string(kMaxStoredSubLayers) + " a file holds");
+                return;
+            }
+            if (!addSubLayer(layer, static_cast<int8_t>(cellSize), static_cast<uint32_t>(defaultValue)))
+                throw ToolError(what + ": out of memory");
+            SubLayer& added = layer.subLayers.last[-1];
+            const uint64_t bytes = layer.tiles ? (uint64_t{layer.width} * layer.height) << added.slotShift : 0;
+            std::string cells;
+            try {
+                cells = inflateBytes(base64Decode(text.substr(b + 1)), bytes, false);
+            } catch (const ToolError&) {
+                cells.clear();
+            }
+            if (cells.size() != bytes) {
+                loss(what + ": " + sub->name + " does not hold the layer's cells; they keep the default value");
+                continue;
+            }
+            if (bytes) std::memcpy(added.cells, cells.data(), bytes);
+        }
+    }
+
+    const TiledMap& tiled_;
+    KespMap& map_;
+    const PathSettings& paths_;
+    const std::string& outputFile_;
+    FromTiled result_;
+    std::vector<TilesetUse> uses_;
+    uint32_t tileLayerNumber_ = 0;
+};
+
+}  // namespace
+
+FromTiled tiledToKesp(const TiledMap& tiled, KespMap& map, const PathSettings& paths, const std::string& outputFile) {
+    return FromTiledMap(tiled, map, paths, outputFile).convert();
+}
+
+}  // namespace kesp::tool
