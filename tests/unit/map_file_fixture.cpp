@@ -7,6 +7,7 @@
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
+#include "tests/host/map_invariants.h"
 
 namespace kesp::test {
 
@@ -110,21 +111,7 @@ std::vector<int32_t> MapFileHost::load(const char* fileName) {
 
 void expectInvariants(const MapObject& map) {
     EXPECT_EQ(map.currentLayer, nullptr);
-    for (const Layer* l = map.layers->first; l != map.layers->last; ++l) {
-        const bool cells = l->width != 0 && l->height != 0;
-        ASSERT_EQ(l->tiles != nullptr, cells) << l->width << "x" << l->height;
-        if (!cells) {
-            ASSERT_EQ(l->width | l->height, 0u);
-        }
-        for (const SubLayer* s = l->subLayers.first; s != l->subLayers.last; ++s) {
-            ASSERT_EQ(s->width, l->width);
-            ASSERT_EQ(s->height, l->height);
-            ASSERT_EQ(s->cells != nullptr, cells);
-            ASSERT_LE(s->slotShift, 3u);
-        }
-    }
-    for (const Tileset* t = map.tilesets->first; t != map.tilesets->last; ++t)
-        ASSERT_LT(strnlen(t->path, sizeof t->path), sizeof t->path);
+    ASSERT_EQ(brokenInvariant(map), "");
 }
 
 namespace {

@@ -34,8 +34,7 @@ public:
     SimHost host;
 };
 
-// Grids exist exactly when both sizes are non-zero, sub-layers have their layer's size,
-// no layer is current.
+// What every map object holds (tests/host/map_invariants.h), and no layer is current.
 void expectInvariants(const MapObject& map);
 // Every field that a map file carries, compared.
 void expectSameContent(const MapObject& a, const MapObject& b);
