@@ -24,7 +24,7 @@ public:
         if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return false;
         in_.readValue(version_);
         if (version_ < kOldestVersion || version_ > kWrittenVersion) return false;
-        while (in_.good()) {
+        while (in_.good() && !outOfMemory()) {
             const BlockHeader block = in_.readBlockHeader();
             if (block.id == 0) break;
             if (block.id == kPropertiesBlock) {
@@ -40,10 +40,17 @@ public:
                 return in_.eof();  // a header cut short by the end of the file ends the list
             }
         }
-        return true;
+        return !outOfMemory();
     }
 
 private:
+    // Something the file holds could not be given memory: the load did not complete.
+    bool outOfMemory() const { return memoryShort_ || grids_.outOfMemory() || in_.outOfMemory(); }
+    bool allocated(bool done) {
+        if (!done) memoryShort_ = true;
+        return done;
+    }
+
     bool selected(uint32_t option) const { return (settings_.blockOptions & option) != 0; }
 
     // False on a type the format does not have.
@@ -73,7 +80,7 @@ private:
         value.type = type;
         if (type != kPropertyText) {
             if (!in_.readValue(value.intValue)) return false;
-            insertPropertyIfAbsent(map_.properties, name, value);
+            allocated(insertPropertyIfAbsent(map_.properties, name, value));
             return true;
         }
         uint32_t length = 0;
@@ -83,14 +90,14 @@ private:
             return false;
         }
         char* text = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-        if (!text) {
+        if (!allocated(text != nullptr)) {
             in_.skipBytes(length);
             return true;
         }
         in_.readBytes(text, length);
         text[length] = '\0';
         value.textValue = text;
-        insertPropertyIfAbsent(map_.properties, name, value);
+        allocated(insertPropertyIfAbsent(map_.properties, name, value));
         std::free(text);
         return true;
     }
@@ -105,12 +112,12 @@ private:
             in_.readValue(color);
             char stored[kShortTextSize];
             in_.readShortText(stored);
-            if (!tileset) continue;
+            if (!allocated(tileset != nullptr)) return;
             tileset->transparentColor = color;
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
                 map_.currentTileset = tileset;
-                settings_.loadTilesetImage(*tileset, settings_.imageContext);
+                if (!allocated(settings_.loadTilesetImage(*tileset, settings_.imageContext))) return;
             }
         }
     }
@@ -127,10 +134,7 @@ private:
         }
         for (uint32_t i = 0; i < count; ++i) {
             Layer* layer = appendNewLayer(map_.layers);
-            if (!layer) {
-                in_.skipBytes(in_.remaining());
-                return;
-            }
+            if (!allocated(layer != nullptr)) return;
             readLayer(*layer);
         }
     }
@@ -209,6 +213,7 @@ private:
     const MapReadSettings& settings_;
     GridBudget grids_;
     uint16_t version_ = 0;
+    bool memoryShort_ = false;
 };
 
 }  // namespace

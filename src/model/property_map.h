@@ -24,7 +24,7 @@ struct PropertyMap {
 };
 static_assert(sizeof(PropertyMap) == 8);
 
-PropertyMap* createPropertyMap();
+PropertyMap* createPropertyMap();  // null when memory cannot be had
 void destroyPropertyMap(PropertyMap* map);
 
 // Stores a copy of value under name, replacing any property of that name (and freeing its
