@@ -7,7 +7,9 @@
 # name: 32-bit directory listing fails on some file systems.
 #
 # fuzz_in_sessions BINARY SECONDS OUT [SEEDS_DIR] [LIBFUZZER_ARGS...]: OUT gets corpus/,
-# artifacts/ and the session logs. Prints the executions and the rate; fails on a finding.
+# artifacts/, the last session's log and executions.log, a line per session with its
+# executions (a long campaign's record). Prints the executions and the rate; fails on a
+# finding. KESP_FUZZ_SESSION sets the session length in seconds (default 10).
 fuzz_in_sessions() {
   local binary="$1" seconds="$2" out="$3" seeds="${4:-}"
   shift 4
@@ -21,6 +23,7 @@ fuzz_in_sessions() {
       -print_final_stats=1 ${inputs:+-seed_inputs="$inputs"} -artifact_prefix="$out/artifacts/" "$@" \
       "$out/corpus" 2>"$out/session.log"; then
       tail -n 40 "$out/session.log"
+      cp "$out/session.log" "$out/stopped-$(date -u +%Y%m%dT%H%M%S).log"
       # Under emulation the sanitizer's own allocator can give out after many large
       # allocations in one process (an internal CHECK, not a finding). An input that stopped
       # the run counts as a finding only when it fails again on its own, in a fresh process.
@@ -40,6 +43,7 @@ fuzz_in_sessions() {
     local done_here
     done_here=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/session.log" | tail -n 1)
     runs=$((runs + ${done_here:-0}))
+    echo "$(date -u +%FT%TZ) ${done_here:-0}" >>"$out/executions.log"
     elapsed=$((elapsed + session))
   done
   echo "fuzz: $(basename "$binary"): no findings in ${seconds}s, ${runs} executions, $((runs / seconds)) per second"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/declarations/ace_ids.h"
+#include "model/random_generator.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/graphics_substitute.h"
@@ -218,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     freshFolder();
+    processRandom().state = 1;  // every input draws the same numbers as on its own
     FuzzedDataProvider in(data, size);
     const size_t bytesBefore = __sanitizer_get_current_allocated_bytes();
     const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
