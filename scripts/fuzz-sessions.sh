@@ -3,7 +3,8 @@
 #
 # Under 32-bit emulation leak checking hangs, and the emulator runs out of address space for
 # the sanitizer's large allocations after a few hundred megabytes in one process; so leaks
-# are left to the targets' own checks and every session is a fresh process. Inputs go by
+# are left to the targets' own checks, every session is a fresh process, and blocks above
+# 64 MiB are refused as a smaller heap would refuse them (the code meets that refusal too). Inputs go by
 # name: 32-bit directory listing fails on some file systems.
 #
 # fuzz_in_sessions BINARY SECONDS OUT [SEEDS_DIR] [LIBFUZZER_ARGS...]: OUT gets corpus/,
@@ -15,7 +16,7 @@ fuzz_in_sessions() {
   shift 4
   local session="${KESP_FUZZ_SESSION:-10}" elapsed=0 runs=0 inputs
   mkdir -p "$out/corpus" "$out/artifacts"
-  local options="detect_leaks=0:quarantine_size_mb=16:allocator_may_return_null=1:max_allocation_size_mb=256"
+  local options="detect_leaks=0:quarantine_size_mb=16:allocator_may_return_null=1:max_allocation_size_mb=64"
   while [ "$elapsed" -lt "$seconds" ]; do
     inputs=$(find $seeds "$out/corpus" -type f 2>/dev/null | paste -sd, -)
     if ! ASAN_OPTIONS="$options" UBSAN_OPTIONS=print_stacktrace=1 \
