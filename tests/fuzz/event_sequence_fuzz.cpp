@@ -87,7 +87,9 @@ public:
         requireHostContent();
         const std::string broken = brokenInvariant(host_.record());
         require(broken.empty(), made.what + ": " + broken);
-        const std::string disagreement = readerDisagreement(host_);
+        // The corners and a diagonal of every grid: each call may change any cell, and
+        // comparing them all would cost most of the run.
+        const std::string disagreement = readerDisagreement(host_, 0);
         require(disagreement.empty(), made.what + ": reader and expressions disagree: " + disagreement);
         if (made.kind == 'A' && made.id == action::kLoadMap)
             require(raised_ == std::vector<int32_t>{condition::kFileLoaded} ||

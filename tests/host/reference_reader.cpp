@@ -26,9 +26,9 @@ std::vector<ReadLayer> readLayers(const void* map) {
 namespace {
 
 // The cells compared in a width x height grid.
-std::vector<std::pair<uint32_t, uint32_t>> comparedCells(uint32_t width, uint32_t height) {
+std::vector<std::pair<uint32_t, uint32_t>> comparedCells(uint32_t width, uint32_t height, uint32_t wholeGridCells) {
     std::vector<std::pair<uint32_t, uint32_t>> cells;
-    if (uint64_t{width} * height <= 256) {
+    if (uint64_t{width} * height <= wholeGridCells) {
         for (uint32_t y = 0; y < height; ++y)
             for (uint32_t x = 0; x < width; ++x) cells.emplace_back(x, y);
         return cells;
@@ -41,7 +41,7 @@ std::vector<std::pair<uint32_t, uint32_t>> comparedCells(uint32_t width, uint32_
 
 }  // namespace
 
-std::string readerDisagreement(SimHost& host) {
+std::string readerDisagreement(SimHost& host, uint32_t wholeGridCells) {
     auto value = [&](int id, std::vector<Param> params = {}) { return host.expression(id, std::move(params)).raw; };
     const std::vector<ReadLayer> layers = readLayers(host.map());
     if (static_cast<int32_t>(layers.size()) != value(expression::kLayerCount)) return "layer count";
@@ -61,7 +61,7 @@ std::string readerDisagreement(SimHost& host) {
         if (l.tilesetIndex != value(expression::kLayerTileset, {I(i)})) return at + "tileset";
         if (l.collisionTilesetIndex != value(expression::kLayerCollTileset, {I(i)})) return at + "collision tileset";
         if (l.tileWidth != value(expression::kLayerTileWidth, {I(i)})) return at + "tile width";
-        for (auto [x, y] : comparedCells(l.width, l.height)) {
+        for (auto [x, y] : comparedCells(l.width, l.height, wholeGridCells)) {
             const size_t cell = (x + size_t{y} * l.width) * 2;
             const int32_t id = l.tiles[cell] + 256 * l.tiles[cell + 1];
             if (id != value(expression::kLayerTileId, {I(i), I(static_cast<int32_t>(x)), I(static_cast<int32_t>(y))}))
@@ -74,7 +74,7 @@ std::string readerDisagreement(SimHost& host) {
             const std::string subAt = at + "sub-layer " + std::to_string(s) + ": ";
             if (sub.width != l.width || sub.height != l.height) return subAt + "size";
             if (sub.cellSize != value(expression::kSubLayerCellSize, {I(i), I(s)})) return subAt + "cell size";
-            for (auto [x, y] : comparedCells(sub.width, sub.height)) {
+            for (auto [x, y] : comparedCells(sub.width, sub.height, wholeGridCells)) {
                 const uint8_t* cell = sub.cells + ((x + size_t{y} * sub.width) << sub.slotShift);
                 const std::vector<Param> where = {I(i), I(s), I(static_cast<int32_t>(x)), I(static_cast<int32_t>(y))};
                 if (cell[0] != value(expression::kSubLayerByteVal, where))

@@ -40,8 +40,8 @@ struct ReadLayer {
 std::vector<ReadLayer> readLayers(const void* map);
 
 // Where the reader and the expressions of the host's map object disagree, described, or an
-// empty text when they agree. Every cell of a grid of up to 256 cells is compared; of larger
-// grids, the corners and a diagonal.
-std::string readerDisagreement(SimHost& host);
+// empty text when they agree. Every cell of a grid of up to wholeGridCells cells is
+// compared; of larger grids, the corners and a diagonal.
+std::string readerDisagreement(SimHost& host, uint32_t wholeGridCells = 256);
 
 }  // namespace kesp::test
