@@ -13,6 +13,7 @@ cmake --preset linux-test
 cmake --build --preset linux-test
 ctest --preset linux-test
 ./scripts/fuzz-map-reader.sh 60
+./scripts/fuzz-inputs.sh 30
 ./scripts/test-native.sh
 
 cmake --preset windows

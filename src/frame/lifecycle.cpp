@@ -1,4 +1,6 @@
 // Creating, running and destroying a map object instance.
+#include <new>
+
 #include "frame/edit_data.h"
 #include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
@@ -26,17 +28,43 @@ void resetCursor(TileCursor& c) {
     c.patternX = c.patternY = 0;
 }
 
-// One tileset per image slot, all appended before any takes its image from the bank.
-void createSlotTilesets(MapObject* map, const EditData& edit, Surface* window,
+// One tileset per image slot, all appended before any takes its image from the bank. False
+// when memory ran out.
+bool createSlotTilesets(MapObject* map, const EditData& edit, Surface* window,
                         Surface* lockSurface) {
     const uint32_t count = imageSlotsInUse(edit);
-    for (uint32_t i = 0; i < count; ++i) appendTileset(*map->tilesets, map->currentTileset, 0);
+    for (uint32_t i = 0; i < count; ++i)
+        if (!appendTileset(*map->tilesets, map->currentTileset, 0)) return false;
     const uint32_t windowValue = kespWindowSurfaceValue(window);
     for (uint32_t i = 0; i < arrayCount(*map->tilesets); ++i)
-        setTilesetImageFromBank(map->tilesets->first[i], hostApplicationValue(map),
-                                readU16(edit.imageIds[i]), lockSurface, map->displayDepth,
-                                windowValue);
+        if (setTilesetImageFromBank(map->tilesets->first[i], hostApplicationValue(map),
+                                    readU16(edit.imageIds[i]), lockSurface, map->displayDepth,
+                                    windowValue) == ImageResult::kOutOfMemory)
+            return false;
     setCurrentTileset(*map->tilesets, map->currentTileset, 0);
+    return true;
+}
+
+// Frees everything the instance owns; each pointer may be null.
+void releaseInstance(MapObject* map) {
+    destroyViewportList(map->viewports);
+    destroyLayerList(map->layers);
+    destroyTilesetList(map->tilesets);
+    destroyPropertyMap(map->mapProperties);
+    delete map->exprFetch;
+}
+
+// A creation that ran out of memory keeps nothing: whether or not the host destroys the
+// record afterwards, nothing is freed twice and nothing stays allocated.
+int32_t refuseCreation(MapObject* map) {
+    releaseInstance(map);
+    map->exprFetch = nullptr;
+    map->viewports = nullptr;
+    map->layers = nullptr;
+    map->tilesets = nullptr;
+    map->mapProperties = nullptr;
+    map->currentTileset = nullptr;
+    return 1;
 }
 
 }  // namespace
@@ -49,7 +77,7 @@ KESP_EXPORT int32_t KESP_STDCALL GetRunObjectDataSize(void*, void*) {
 }
 
 KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData* edit, void*) {
-    map->exprFetch = new ExpressionFetchState{map, fetchFirstExpressionParam};
+    map->exprFetch = new (std::nothrow) ExpressionFetchState{map, fetchFirstExpressionParam};
     map->getLayerCount = accessLayerCount;
     map->getLayer = accessLayer;
     map->getSubLayerCount = accessSubLayerCount;
@@ -63,6 +91,7 @@ KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData*
     map->currentLayer = nullptr;
     map->currentTileset = nullptr;
     map->iteratedPropertyName = nullptr;
+    if (!map->exprFetch || !map->viewports) return refuseCreation(map);
 
     Surface* window = hostWindowSurface(map);
     if (!window) return 1;
@@ -71,10 +100,14 @@ KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData*
     map->layers = createLayerList();
     map->tilesets = createTilesetList();
     map->mapProperties = createPropertyMap();
+    if (!map->layers || !map->tilesets || !map->mapProperties) return refuseCreation(map);
 
     Surface lockSurface;
     kespSurfaceConstruct(&lockSurface);
-    createSlotTilesets(map, *edit, window, &lockSurface);
+    if (!createSlotTilesets(map, *edit, window, &lockSurface)) {
+        kespSurfaceDestruct(&lockSurface);
+        return refuseCreation(map);
+    }
 
     map->defaultTileWidth = readU16(edit->defaultTileWidth);
     map->defaultTileHeight = edit->defaultTileHeight;
@@ -89,11 +122,7 @@ KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData*
 }
 
 KESP_EXPORT int32_t KESP_STDCALL DestroyRunObject(MapObject* map, int32_t) {
-    destroyViewportList(map->viewports);
-    destroyLayerList(map->layers);
-    destroyTilesetList(map->tilesets);
-    destroyPropertyMap(map->mapProperties);
-    delete map->exprFetch;
+    releaseInstance(map);
     return 0;
 }
 

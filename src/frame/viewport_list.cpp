@@ -4,7 +4,7 @@
 
 namespace kesp {
 
-ViewportList* createViewportList() { return new ViewportList{nullptr, nullptr}; }
+ViewportList* createViewportList() { return new (std::nothrow) ViewportList{nullptr, nullptr}; }
 
 bool appendViewport(ViewportList& list, void* viewport) {
     auto* node = new (std::nothrow) ViewportNode{list.tail, nullptr, viewport};

@@ -14,7 +14,7 @@ struct ViewportList {
     ViewportNode* tail;
 };
 
-ViewportList* createViewportList();
+ViewportList* createViewportList();  // null when memory cannot be had
 bool appendViewport(ViewportList& list, void* viewport);
 void removeViewport(ViewportList& list, void* viewport);  // every entry equal to it
 void destroyViewportList(ViewportList* list);

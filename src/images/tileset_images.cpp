@@ -1,5 +1,7 @@
 #include "images/tileset_images.h"
 
+#include <new>
+
 #include "images/surface_object.h"
 #include "model/tileset_list.h"
 #include "platform/file_handle.h"
@@ -9,14 +11,17 @@ namespace {
 
 enum class ColourOrder { kCopyThenColour, kColourThenCopy };
 
-// The tileset's surface, made on first use; an existing one is cleared and kept.
-Surface* readyImage(Tileset& tileset) {
+// The tileset's surface, made on first use; an existing one is cleared and kept. False,
+// with the tileset untouched, when a new one's memory cannot be had.
+bool readyImage(Tileset& tileset) {
     if (!tileset.image) {
-        tileset.image = kespSurfaceConstruct(new Surface);
+        Surface* fresh = new (std::nothrow) Surface;
+        if (!fresh) return false;
+        tileset.image = kespSurfaceConstruct(fresh);
     } else {
         kespSurfaceClear(tileset.image);
     }
-    return tileset.image;
+    return true;
 }
 
 void discardDerivedImage(Tileset& tileset) {
@@ -66,38 +71,43 @@ ImageSize tilesetImageSize(const Tileset& tileset) {
     return {kespSurfaceWidth(tileset.image), kespSurfaceHeight(tileset.image)};
 }
 
-bool setTilesetImageFromBank(Tileset& tileset, uint32_t applicationValue, uint16_t imageId,
-                             Surface* lockSurface, int32_t displayDepth, uint32_t windowValue) {
+ImageResult setTilesetImageFromBank(Tileset& tileset, uint32_t applicationValue, uint16_t imageId,
+                                    Surface* lockSurface, int32_t displayDepth, uint32_t windowValue) {
     const bool locked = kespLockImageBankImage(applicationValue, imageId, lockSurface, 0) != 0;
     if (locked) {
+        if (!readyImage(tileset)) {
+            kespUnlockImageBankImage(lockSurface);
+            return ImageResult::kOutOfMemory;
+        }
         tileset.transparentColor = kespSurfaceTransparentColor(lockSurface);
-        readyImage(tileset);
         finishReplacement(tileset, lockSurface, displayDepth, tileset.transparentColor,
                           ColourOrder::kCopyThenColour);
         kespUnlockImageBankImage(lockSurface);
     }
     tileset.windowValue = windowValue;
     discardDerivedImage(tileset);
-    return locked;
+    return locked ? ImageResult::kSet : ImageResult::kUnavailable;
 }
 
-bool setTilesetImageFromFile(Tileset& tileset, const uint16_t* filePath, const char* storedPath,
-                             uint32_t imageFilter, int32_t displayDepth) {
+ImageResult setTilesetImageFromFile(Tileset& tileset, const uint16_t* filePath, const char* storedPath,
+                                    uint32_t imageFilter, int32_t displayDepth) {
     Surface decoded;
     kespSurfaceConstruct(&decoded);
-    const bool ok = decodeImageFile(filePath, imageFilter, &decoded);
-    if (ok) {
-        readyImage(tileset);
-        finishReplacement(tileset, &decoded, displayDepth, tileset.transparentColor,
-                          ColourOrder::kColourThenCopy);
-        assignTilesetPath(tileset, storedPath);
+    ImageResult result = ImageResult::kUnavailable;
+    if (decodeImageFile(filePath, imageFilter, &decoded)) {
+        result = readyImage(tileset) ? ImageResult::kSet : ImageResult::kOutOfMemory;
+        if (result == ImageResult::kSet) {
+            finishReplacement(tileset, &decoded, displayDepth, tileset.transparentColor,
+                              ColourOrder::kColourThenCopy);
+            assignTilesetPath(tileset, storedPath);
+        }
     }
     kespSurfaceDestruct(&decoded);
-    return ok;
+    return result;
 }
 
-bool setTilesetImageFromFile(Tileset& tileset, const char* path, uint32_t imageFilter,
-                             int32_t displayDepth) {
+ImageResult setTilesetImageFromFile(Tileset& tileset, const char* path, uint32_t imageFilter,
+                                    int32_t displayDepth) {
     // A tileset path holds at most kPathFieldSize - 1 bytes; so does the widened copy.
     uint16_t wide[kPathFieldSize];
     size_t n = 0;
@@ -106,17 +116,17 @@ bool setTilesetImageFromFile(Tileset& tileset, const char* path, uint32_t imageF
     return setTilesetImageFromFile(tileset, wide, path, imageFilter, displayDepth);
 }
 
-bool setTilesetImageFromSurfaceObject(Tileset& tileset, void* surfaceObject, int32_t index,
-                                      int32_t displayDepth) {
-    if (!isSurfaceObject(surfaceObject)) return false;
+ImageResult setTilesetImageFromSurfaceObject(Tileset& tileset, void* surfaceObject, int32_t index,
+                                             int32_t displayDepth) {
+    if (!isSurfaceObject(surfaceObject)) return ImageResult::kUnavailable;
     Surface* source = surfaceObjectValidImage(surfaceObject, index);
-    if (!source) return false;
-    readyImage(tileset);
+    if (!source) return ImageResult::kUnavailable;
+    if (!readyImage(tileset)) return ImageResult::kOutOfMemory;
     tileset.path[0] = '\0';
     tileset.transparentColor = kespSurfaceTransparentColor(source);
     finishReplacement(tileset, source, displayDepth, tileset.transparentColor,
                       ColourOrder::kColourThenCopy);
-    return true;
+    return ImageResult::kSet;
 }
 
 }  // namespace kesp

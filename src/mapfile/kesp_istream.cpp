@@ -97,6 +97,7 @@ uint32_t KespIStream::readCompressed(void* destination, uint32_t expectedSize) {
         buffer_ = static_cast<uint8_t*>(std::malloc(wanted));
         capacity_ = buffer_ ? wanted : 0;
         if (!buffer_) {
+            outOfMemory_ = true;
             skipBytes(compressedSize);
             return 0;
         }
@@ -105,7 +106,7 @@ uint32_t KespIStream::readCompressed(void* destination, uint32_t expectedSize) {
     if (compressedSize > available) markEnd();
     if (arrived == 0) return 0;
     uLongf length = expectedSize;
-    uncompress(static_cast<Bytef*>(destination), &length, buffer_, arrived);
+    if (uncompress(static_cast<Bytef*>(destination), &length, buffer_, arrived) == Z_MEM_ERROR) outOfMemory_ = true;
     return static_cast<uint32_t>(length);
 }
 

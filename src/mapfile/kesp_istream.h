@@ -47,6 +47,8 @@ public:
     void skipBytes(uint32_t count);
     // Bytes between the read position and the end of the file; 0 once the stream failed.
     uint32_t remaining() const;
+    // A payload was skipped or left short because memory for decompressing it ran out.
+    bool outOfMemory() const { return outOfMemory_; }
 
 private:
     static constexpr uint32_t kReadBufferSize = 8192;
@@ -58,6 +60,7 @@ private:
     uint32_t position_ = 0;  // of the next byte delivered
     bool failed_ = false;
     bool atEnd_ = false;
+    bool outOfMemory_ = false;
     uint8_t* buffer_ = nullptr;  // work buffer for compressed payloads
     uint32_t capacity_ = 0;
     uint32_t readNext_ = 0;  // the unread bytes of readBuffer_ are [readNext_, readEnd_)

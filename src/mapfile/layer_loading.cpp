@@ -37,19 +37,24 @@ bool GridBudget::takeLayer(const Layer& layer, uint32_t width, uint32_t height) 
     return take(bytes);
 }
 
+bool GridBudget::allocated(bool done) {
+    if (!done) outOfMemory_ = true;
+    return done;
+}
+
 bool GridBudget::sizeLayer(Layer& layer, uint32_t width, uint32_t height) {
     if (width == layer.width && height == layer.height) return true;
-    return takeLayer(layer, width, height) && resizeLayer(layer, width, height);
+    return takeLayer(layer, width, height) && allocated(resizeLayer(layer, width, height));
 }
 
 bool GridBudget::sizeBareLayer(Layer& layer, uint32_t width, uint32_t height) {
-    return takeLayer(layer, width, height) && sizeBareLayerUnwritten(layer, width, height);
+    return takeLayer(layer, width, height) && allocated(sizeBareLayerUnwritten(layer, width, height));
 }
 
 SubLayer* GridBudget::addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue) {
     const uint32_t shift = makeSubLayer(requestedCellSize, defaultValue).slotShift;
     if (!take(gridBytes(layer.width, layer.height, shift))) return nullptr;
-    if (!addUnwrittenSubLayer(layer, requestedCellSize, defaultValue)) return nullptr;
+    if (!allocated(addUnwrittenSubLayer(layer, requestedCellSize, defaultValue))) return nullptr;
     return layer.subLayers.last - 1;
 }
 

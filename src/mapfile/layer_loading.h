@@ -21,11 +21,15 @@ public:
     // Appends a sub-layer sized like the layer, its cells unwritten (see
     // addUnwrittenSubLayer); null when the budget or memory is short.
     SubLayer* addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue);
+    // Memory, not the budget, refused a grid the budget allowed.
+    bool outOfMemory() const { return outOfMemory_; }
 
 private:
     bool takeLayer(const Layer& layer, uint32_t width, uint32_t height);
     bool take(uint64_t bytes);
+    bool allocated(bool done);
     uint64_t left_;
+    bool outOfMemory_ = false;
 };
 
 // Appends a layer with the values of a new one; null when the list cannot grow.

@@ -30,7 +30,7 @@ public:
         in_.readValue(version_);
         if (version_ < kOldestVersion || version_ > kWrittenVersion)
             return fault(MapReadFinding::kUnsupportedVersion, 0, version_);
-        while (in_.good()) {
+        while (in_.good() && !outOfMemory()) {
             mark();
             const uint32_t start = at_;
             const BlockHeader block = in_.readBlockHeader();
@@ -51,7 +51,7 @@ public:
             }
             if (kListening) noteBlockEnd(block, start);
         }
-        return true;
+        return !outOfMemory();
     }
 
 private:
@@ -84,6 +84,14 @@ private:
         at_ = start;
         if (in_.good() && taken != block.size) note(MapReadFinding::kBlockSizeDiffers, 0, block.id, block.size, taken);
     }
+
+    // Something the file holds could not be given memory: the load did not complete.
+    bool outOfMemory() const { return memoryShort_ || grids_.outOfMemory() || in_.outOfMemory(); }
+    bool allocated(bool done) {
+        if (!done) memoryShort_ = true;
+        return done;
+    }
+
     bool selected(uint32_t option) const { return (settings_.blockOptions & option) != 0; }
 
     // False on a type the format does not have.
@@ -115,7 +123,7 @@ private:
 
     void storeProperty(const char* name, const MapProperty& value, uint32_t entry) {
         if (kListening && findProperty(map_.properties, name)) note(MapReadFinding::kDuplicateProperty, entry, 0, 0, 0, name);
-        insertPropertyIfAbsent(map_.properties, name, value);
+        allocated(insertPropertyIfAbsent(map_.properties, name, value));
     }
 
     // Stores the entry when its value arrived whole; false when it did not.
@@ -134,7 +142,7 @@ private:
             return false;
         }
         char* text = static_cast<char*>(std::malloc(static_cast<size_t>(length) + 1));
-        if (!text) {
+        if (!allocated(text != nullptr)) {
             note(MapReadFinding::kPropertyTextTooLarge, entry, length);
             in_.skipBytes(length);
             return true;
@@ -162,15 +170,15 @@ private:
                 cutTileset_ = true;
                 note(MapReadFinding::kTilesetsCutShort, i, count);
             }
-            if (!tileset) {
+            if (!allocated(tileset != nullptr)) {
                 note(MapReadFinding::kTilesetNotAdded, i);
-                continue;
+                return;
             }
             tileset->transparentColor = color;
             resolveStoredPath(settings_.paths, stored, tileset->path);
             if (originUsesFiles(settings_.paths.origin) && platform::pathExists(tileset->path)) {
                 map_.currentTileset = tileset;
-                settings_.loadTilesetImage(*tileset, settings_.imageContext);
+                if (!allocated(settings_.loadTilesetImage(*tileset, settings_.imageContext))) return;
             }
         }
     }
@@ -189,9 +197,8 @@ private:
             mark();
             if (kListening) layerStart_ = at_;
             Layer* layer = appendNewLayer(map_.layers);
-            if (!layer) {
+            if (!allocated(layer != nullptr)) {
                 note(MapReadFinding::kLayerNotAdded, i);
-                in_.skipBytes(in_.remaining());
                 return;
             }
             layerIndex_ = i;
@@ -317,6 +324,7 @@ private:
     uint32_t layerStart_ = 0;
     bool cutTileset_ = false;
     bool cutLayer_ = false;
+    bool memoryShort_ = false;
 };
 
 }  // namespace

@@ -55,7 +55,11 @@ bool resizeLayer(Layer& layer, uint32_t width, uint32_t height) {
     if (!gridByteSize(width, height, kTileShift, bytes) || !growGridStorage(layer.tiles, oldBytes, bytes))
         return false;
     for (SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
-        if (!reserveSubLayerCells(*s, width, height)) return false;
+        if (!reserveSubLayerCells(*s, width, height)) {
+            // Grids that had no cells give back what they got: a layer without cells has none.
+            if (oldBytes == 0) emptyLayer(layer);
+            return false;
+        }
     for (SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s) relayoutSubLayer(*s, width, height);
     const bool hadCells = oldBytes != 0;
     relayoutGrid(reinterpret_cast<uint8_t*>(layer.tiles), hadCells ? layer.width : 0, hadCells ? layer.height : 0,

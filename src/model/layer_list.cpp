@@ -1,12 +1,13 @@
 #include "model/layer_list.h"
 
 #include <cstdlib>
+#include <new>
 
 namespace kesp {
 
 LayerList* createLayerList() {
-    auto* list = new LayerList;
-    arrayInitEmpty(*list);
+    auto* list = new (std::nothrow) LayerList;
+    if (list) arrayInitEmpty(*list);
     return list;
 }
 

@@ -6,7 +6,7 @@ namespace kesp {
 
 using LayerList = RecordArray<Layer>;
 
-LayerList* createLayerList();
+LayerList* createLayerList();  // null when memory cannot be had
 void destroyLayer(Layer& layer);  // tile grid, sub-layers with their cells, property map
 void clearLayerList(LayerList& list);
 void destroyLayerList(LayerList* list);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace kesp {
 namespace {
@@ -155,7 +156,7 @@ bool store(PropertyMap& map, const char* name, const MapProperty& value, bool re
 
 }  // namespace
 
-PropertyMap* createPropertyMap() { return new PropertyMap{nullptr, 0}; }
+PropertyMap* createPropertyMap() { return new (std::nothrow) PropertyMap{nullptr, 0}; }
 
 void destroyPropertyMap(PropertyMap* map) {
     if (!map) return;

@@ -27,7 +27,7 @@ struct PropertyMap {
 static_assert(sizeof(PropertyMap) == 8);
 #endif
 
-PropertyMap* createPropertyMap();
+PropertyMap* createPropertyMap();  // null when memory cannot be had
 void destroyPropertyMap(PropertyMap* map);
 
 // Stores a copy of value under name, replacing any property of that name (and freeing its

@@ -1,6 +1,7 @@
 #include "model/tileset_list.h"
 
 #include <cstring>
+#include <new>
 
 #include "images/host_graphics.h"
 
@@ -17,8 +18,8 @@ void destroySurface(Surface*& surface) {
 }  // namespace
 
 TilesetList* createTilesetList() {
-    auto* list = new TilesetList;
-    arrayInitEmpty(*list);
+    auto* list = new (std::nothrow) TilesetList;
+    if (list) arrayInitEmpty(*list);
     return list;
 }
 

@@ -13,7 +13,7 @@ using TilesetList = RecordArray<Tileset>;
 
 constexpr uint32_t kNoTileset = UINT32_MAX;
 
-TilesetList* createTilesetList();
+TilesetList* createTilesetList();  // null when memory cannot be had
 void destroyTileset(Tileset& tileset);  // destroys and frees image and derivedImage
 void clearTilesetList(TilesetList& list);
 void destroyTilesetList(TilesetList* list);

@@ -8,29 +8,12 @@
 #include <string>
 
 #include "mapfile/map_reader.h"
+#include "tests/host/layer_invariants.h"
 #include "tests/host/standalone_map.h"
 
 namespace {
 
 using namespace kesp;
-
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-}
-
-void checkInvariants(const LayerList& layers) {
-    for (const Layer* l = layers.first; l != layers.last; ++l) {
-        const bool cells = l->width != 0 && l->height != 0;
-        require((l->tiles != nullptr) == cells, "grid exactly when both sizes are non-zero");
-        require(cells || (l->width | l->height) == 0, "an empty layer is 0 x 0");
-        for (const SubLayer* s = l->subLayers.first; s != l->subLayers.last; ++s) {
-            require(s->width == l->width && s->height == l->height, "sub-layer of its layer's size");
-            require((s->cells != nullptr) == cells, "cells exactly when the layer has cells");
-        }
-    }
-}
 
 const std::string& inputFile() {
     static const std::string name = "/tmp/kesp_fuzz_" + std::to_string(getpid()) + ".map";
@@ -49,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char folder[256] = "/tmp/";
     // Custom origin: stored paths are identifiers, never opened.
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, inputFile().c_str()}, 0,
-                                   [](Tileset&, void*) { std::abort(); }, nullptr};
+                                   [](Tileset&, void*) -> bool { std::abort(); }, nullptr};
     KespIStream in(inputFile().c_str());
     readMap(in, map.content, settings);
-    checkInvariants(*map.layers);
+    const std::string broken = test::brokenLayerInvariant(*map.layers);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -7,6 +7,11 @@
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
+#if defined(KESP_NATIVE_CORE)
+#include "tests/host/layer_invariants.h"
+#else
+#include "tests/host/map_invariants.h"
+#endif
 
 namespace kesp::test {
 
@@ -92,21 +97,13 @@ void MapFileHost::fillRichMap() {
 
 void expectInvariants(const MapRecord& map) {
     EXPECT_EQ(map.currentLayer, nullptr);
-    for (const Layer* l = map.layers->first; l != map.layers->last; ++l) {
-        const bool cells = l->width != 0 && l->height != 0;
-        ASSERT_EQ(l->tiles != nullptr, cells) << l->width << "x" << l->height;
-        if (!cells) {
-            ASSERT_EQ(l->width | l->height, 0u);
-        }
-        for (const SubLayer* s = l->subLayers.first; s != l->subLayers.last; ++s) {
-            ASSERT_EQ(s->width, l->width);
-            ASSERT_EQ(s->height, l->height);
-            ASSERT_EQ(s->cells != nullptr, cells);
-            ASSERT_LE(s->slotShift, 3u);
-        }
-    }
+#if defined(KESP_NATIVE_CORE)
+    ASSERT_EQ(brokenLayerInvariant(*map.layers), "");
     for (const Tileset* t = map.tilesets->first; t != map.tilesets->last; ++t)
         ASSERT_LT(strnlen(t->path, sizeof t->path), sizeof t->path);
+#else
+    ASSERT_EQ(brokenInvariant(map), "");
+#endif
 }
 
 namespace {

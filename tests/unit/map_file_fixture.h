@@ -48,8 +48,8 @@ public:
     MapDriver host;
 };
 
-// Grids exist exactly when both sizes are non-zero, sub-layers have their layer's size,
-// no layer is current.
+// What every map object holds (tests/host/map_invariants.h; its layers' part natively, where
+// there is no map object), and no layer is current.
 void expectInvariants(const MapRecord& map);
 // Every field that a map file carries, compared.
 void expectSameContent(const MapRecord& a, const MapRecord& b);

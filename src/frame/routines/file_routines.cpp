@@ -25,12 +25,13 @@ PathRules pathRulesOf(const MapObject* map, const char* fileName) {
     return PathRules{map->tilesetOrigin, map->appPath, map->userPath, fileName};
 }
 
-void loadTilesetImage(Tileset& tileset, void* context) {
+bool loadTilesetImage(Tileset& tileset, void* context) {
     auto* map = static_cast<MapObject*>(context);
     HostText path;  // the image loader stores the path it is given
     static_assert(sizeof path.text == sizeof tileset.path);
     std::memcpy(path.text, tileset.path, sizeof path.text);
-    setTilesetImageFromFile(tileset, path.text, hostImageFilter(map), map->displayDepth);
+    return setTilesetImageFromFile(tileset, path.text, hostImageFilter(map), map->displayDepth) !=
+           ImageResult::kOutOfMemory;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ int32_t KESP_STDCALL actSetTilesetImageFromFile(MapObject* map, int32_t param1, 
     HostText stored;
     convertHostText(path, stored);
     if (setTilesetImageFromFile(*map->currentTileset, path, stored.text, hostImageFilter(map),
-                                map->displayDepth))
+                                map->displayDepth) == ImageResult::kSet)
         markRedraw(map);
     return 0;
 }
@@ -38,7 +38,7 @@ int32_t KESP_STDCALL actSetTilesetImageFromFile(MapObject* map, int32_t param1, 
 int32_t KESP_STDCALL actSetTilesetImageFromSurface(MapObject* map, int32_t param1, int32_t param2) {
     if (!map->currentTileset) return 0;
     if (setTilesetImageFromSurfaceObject(*map->currentTileset, pointerParam(param1), param2,
-                                         map->displayDepth))
+                                         map->displayDepth) == ImageResult::kSet)
         markRedraw(map);
     return 0;
 }
@@ -66,11 +66,16 @@ int32_t KESP_STDCALL actAddTilesetsFromSurface(MapObject* map, int32_t, int32_t)
     TilesetList& list = *map->tilesets;
     const uint32_t remembered = currentTilesetPosition(list, map->currentTileset);
     if (!isSurfaceObject(surfaceObject)) return 0;
+    const uint32_t before = arrayCount(list);
     for (int32_t i = 0; i < surfaceObjectImageCount(surfaceObject); ++i) {
         Tileset* added = appendTileset(list, map->currentTileset, hostWindowValue(map));
-        if (!added) break;
-        map->currentTileset = added;
-        setTilesetImageFromSurfaceObject(*added, surfaceObject, i, map->displayDepth);
+        if (added) map->currentTileset = added;
+        if (!added || setTilesetImageFromSurfaceObject(*added, surfaceObject, i, map->displayDepth) ==
+                          ImageResult::kOutOfMemory) {
+            // A tileset for every image, or none: those added so far go again.
+            while (arrayCount(list) > before) deleteTileset(list, map->currentTileset, arrayCount(list) - 1);
+            break;
+        }
     }
     setCurrentTileset(list, map->currentTileset, remembered);
     markRedraw(map);
