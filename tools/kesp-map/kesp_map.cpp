@@ -94,7 +94,7 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
     // Stored paths are read as they are (the custom origin never resolves them); the
     // user's origin resolves them afterwards with the product's own rule.
     const MapReadSettings settings{kWithProperties | kWithLayers | kWithTilesets,
-                                   PathRules{kOriginCustom, "", "", fileName.c_str()}, 0, [](Tileset&, void*) {},
+                                   PathRules{kOriginCustom, "", "", fileName.c_str()}, 0, [](Tileset&, void*) { return true; },
                                    nullptr};
     Collector collector(result);
     result.loaded = readMap(in, map.content(), settings, &collector);
