@@ -4,31 +4,34 @@
 # Under 32-bit emulation leak checking hangs, and the emulator runs out of address space for
 # the sanitizer's large allocations after a few hundred megabytes in one process; so leaks
 # are left to the targets' own checks, every session is a fresh process, and blocks above
-# 64 MiB are refused as a smaller heap would refuse them (the code meets that refusal too). Inputs go by
-# name: 32-bit directory listing fails on some file systems.
+# 64 MiB are refused as a smaller heap would refuse them (the code meets that refusal too).
+# Inputs go by name, in a list file: 32-bit directory listing fails on some file systems.
 #
 # fuzz_in_sessions BINARY SECONDS OUT [SEEDS_DIR] [LIBFUZZER_ARGS...]: OUT gets corpus/,
-# artifacts/, the last session's log and executions.log, a line per session with its
-# executions (a long campaign's record). Prints the executions and the rate; fails on a
-# finding. KESP_FUZZ_SESSION sets the session length in seconds (default 10).
+# artifacts/, the last session's log (and the log of every session that stopped early) and
+# executions.log, a line per session with its executions (a long campaign's record). Prints
+# the executions and the rate; fails on a finding. KESP_FUZZ_SESSION sets the session
+# length in seconds (default 10).
 fuzz_in_sessions() {
   local binary="$1" seconds="$2" out="$3" seeds="${4:-}"
   shift 4
-  local session="${KESP_FUZZ_SESSION:-10}" elapsed=0 runs=0 inputs
+  local session="${KESP_FUZZ_SESSION:-10}" start=$SECONDS runs=0 left done_here artifact
   mkdir -p "$out/corpus" "$out/artifacts"
   local options="detect_leaks=0:quarantine_size_mb=16:allocator_may_return_null=1:max_allocation_size_mb=64"
-  while [ "$elapsed" -lt "$seconds" ]; do
-    inputs=$(find $seeds "$out/corpus" -type f 2>/dev/null | paste -sd, -)
+  while [ $((SECONDS - start)) -lt "$seconds" ]; do
+    left=$((seconds - (SECONDS - start)))
+    find $seeds "$out/corpus" -type f 2>/dev/null | paste -sd, - | tr -d "\n" >"$out/inputs.txt"
+    local seeding=()
+    [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
     if ! ASAN_OPTIONS="$options" UBSAN_OPTIONS=print_stacktrace=1 \
-      "$binary" -max_total_time="$session" -timeout=30 -rss_limit_mb=2048 -detect_leaks=0 \
-      -print_final_stats=1 ${inputs:+-seed_inputs="$inputs"} -artifact_prefix="$out/artifacts/" "$@" \
+      "$binary" -max_total_time=$((left < session ? left : session)) -timeout=30 -rss_limit_mb=2048 \
+      -detect_leaks=0 -print_final_stats=1 "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$@" \
       "$out/corpus" 2>"$out/session.log"; then
       tail -n 40 "$out/session.log"
       cp "$out/session.log" "$out/stopped-$(date -u +%Y%m%dT%H%M%S).log"
       # Under emulation the sanitizer's own allocator can give out after many large
       # allocations in one process (an internal CHECK, not a finding). An input that stopped
       # the run counts as a finding only when it fails again on its own, in a fresh process.
-      local artifact
       for artifact in "$out"/artifacts/*; do
         [ -e "$artifact" ] || continue
         if ASAN_OPTIONS="$options" "$binary" "$artifact" >"$out/replay.log" 2>&1; then
@@ -41,11 +44,10 @@ fuzz_in_sessions() {
         fi
       done
     fi
-    local done_here
     done_here=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/session.log" | tail -n 1)
     runs=$((runs + ${done_here:-0}))
     echo "$(date -u +%FT%TZ) ${done_here:-0}" >>"$out/executions.log"
-    elapsed=$((elapsed + session))
   done
-  echo "fuzz: $(basename "$binary"): no findings in ${seconds}s, ${runs} executions, $((runs / seconds)) per second"
+  local took=$((SECONDS - start))
+  echo "fuzz: $(basename "$binary"): no findings in ${took}s, ${runs} executions, $((runs / (took > 0 ? took : 1))) per second"
 }
