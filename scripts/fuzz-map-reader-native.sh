@@ -14,7 +14,7 @@ KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
 clang++ -std=c++20 -g -O1 -Wall -Wextra -DKESP_NATIVE_CORE \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -I. \
-  tests/fuzz/map_reader_fuzz.cpp \
+  tests/fuzz/map_reader_fuzz.cpp tests/host/layer_invariants.cpp \
   src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
   src/platform/portable/utf8_path.cpp src/model/*.cpp tools/core/surface_release.cpp \
   -lz -o "$out/map_reader_fuzz"
