@@ -23,7 +23,9 @@ fuzz_in_sessions() {
     find $seeds "$out/corpus" -type f 2>/dev/null | paste -sd, - | tr -d "\n" >"$out/inputs.txt"
     local seeding=()
     [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
-    if ! ASAN_OPTIONS="$options" UBSAN_OPTIONS=print_stacktrace=1 \
+    # A process whose allocator gave out can hang in its own crash report: the session's
+    # time with some to spare bounds it.
+    if ! ASAN_OPTIONS="$options" UBSAN_OPTIONS=print_stacktrace=1 timeout -k 10 $((session + 120)) \
       "$binary" -max_total_time=$((left < session ? left : session)) -timeout=30 -rss_limit_mb=2048 \
       -detect_leaks=0 -print_final_stats=1 "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$@" \
       "$out/corpus" 2>"$out/session.log"; then
@@ -34,7 +36,7 @@ fuzz_in_sessions() {
       # the run counts as a finding only when it fails again on its own, in a fresh process.
       for artifact in "$out"/artifacts/*; do
         [ -e "$artifact" ] || continue
-        if ASAN_OPTIONS="$options" "$binary" "$artifact" >"$out/replay.log" 2>&1; then
+        if ASAN_OPTIONS="$options" timeout -k 10 600 "$binary" "$artifact" >"$out/replay.log" 2>&1; then
           echo "fuzz: $(basename "$artifact") passes on its own: the emulated run gave out, not the code"
           rm -f "$artifact"
         else
