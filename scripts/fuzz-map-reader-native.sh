@@ -4,6 +4,7 @@
 # Fails on any finding; prints libFuzzer's executions and rate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/native-reader-fuzzer.sh
 seconds="${1:-60}"
 out=build/fuzz-native
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
@@ -11,13 +12,7 @@ mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
   --gtest_brief=1 --gtest_filter='MapFileFuzzSeeds.*'
 
-clang++ -std=c++20 -g -O1 -Wall -Wextra -DKESP_NATIVE_CORE \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc -I. \
-  tests/fuzz/map_reader_fuzz.cpp tests/host/layer_invariants.cpp \
-  src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
-  src/platform/portable/utf8_path.cpp src/model/*.cpp tools/core/surface_release.cpp \
-  -lz -o "$out/map_reader_fuzz"
+build_native_reader_fuzzer "$out/map_reader_fuzz" -O1 address,undefined
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "$out/map_reader_fuzz" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \

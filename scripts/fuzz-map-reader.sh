@@ -14,7 +14,7 @@ KESP_FUZZ_SEEDS="$out/seeds" ASAN_OPTIONS=detect_leaks=0 timeout 600 \
 clang++ -m32 -std=c++20 -g -O1 -Wall -Wextra \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Isrc -I. \
-  tests/fuzz/map_reader_fuzz.cpp tests/host/layer_invariants.cpp \
+  tests/fuzz/map_reader_fuzz.cpp tests/fuzz/live_heap_bytes.cpp tests/host/layer_invariants.cpp \
   src/mapfile/kesp_istream.cpp src/mapfile/layer_loading.cpp src/mapfile/map_reader.cpp \
   src/mapfile/tileset_paths.cpp src/platform/file.cpp src/platform/portable/file.cpp \
   src/platform/portable/paths.cpp src/platform/portable/utf8_path.cpp src/model/*.cpp \

@@ -17,14 +17,12 @@
 #include "frame/declarations/ace_ids.h"
 #include "model/random_generator.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/live_heap_bytes.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/graphics_substitute.h"
 #include "tests/host/map_invariants.h"
 #include "tests/host/png_writer.h"
 #include "tests/host/reference_reader.h"
-
-// From AddressSanitizer's allocator interface.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
@@ -223,10 +221,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     freshFolder();
     processRandom().state = 1;  // every input draws the same numbers as on its own
     FuzzedDataProvider in(data, size);
-    const size_t bytesBefore = __sanitizer_get_current_allocated_bytes();
+    const size_t bytesBefore = liveHeapBytes();
     const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
     runSequence(in);
-    require(__sanitizer_get_current_allocated_bytes() == bytesBefore, "memory held after the object was destroyed");
+    const size_t bytesAfter = liveHeapBytes();
+    require(bytesAfter == bytesBefore, "memory held after the object was destroyed: " + std::to_string(bytesBefore) +
+                                           " bytes before, " + std::to_string(bytesAfter) + " after");
     require(kespSubstituteLiveSurfaces() == surfacesBefore && kespSubstituteOpenLocks() == 0 &&
                 kespSubstituteLiveInputFiles() == 0,
             "surfaces, locks or input files held after the object was destroyed");

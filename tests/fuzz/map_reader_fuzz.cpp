@@ -1,5 +1,6 @@
 // libFuzzer target: the map reader over any bytes. Every input must load without a
-// sanitizer report and leave the map consistent; a broken invariant aborts.
+// sanitizer report, leave the map consistent and give back every byte it took once the map
+// is released; a broken invariant aborts.
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "mapfile/map_reader.h"
+#include "tests/fuzz/live_heap_bytes.h"
 #include "tests/host/layer_invariants.h"
 #include "tests/host/standalone_map.h"
 
@@ -20,14 +22,8 @@ const std::string& inputFile() {
     return name;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(inputFile().c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-
+// Loads the input file into a map of its own, checks it, and releases it.
+void loadAndCheck() {
     test::StandaloneMap map;
     const char folder[256] = "/tmp/";
     // Custom origin: stored paths are identifiers, never opened.
@@ -38,6 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string broken = test::brokenLayerInvariant(*map.layers);
     if (!broken.empty()) {
         std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(inputFile().c_str(), "wb");
+    if (!file) return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    const size_t heldBefore = test::liveHeapBytes();
+    loadAndCheck();
+    if (test::liveHeapBytes() != heldBefore) {
+        std::fprintf(stderr, "memory held after the map was released\n");
         std::abort();
     }
     return 0;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# A long fuzz campaign: runs one target until it has made a number of executions (default
+# ten million), then replays everything it kept under AddressSanitizer.
+#
+#   scripts/fuzz-campaign.sh reader [EXECUTIONS]   the map file reader, natively
+#   scripts/fuzz-campaign.sh events [EXECUTIONS]   event sequences through the simulated host,
+#                                                  32-bit (under the emulator on this kernel)
+#
+# The campaign build has UndefinedBehaviorSanitizer and the targets' own checks (invariants
+# after every step, every byte given back) but not AddressSanitizer, whose large-block
+# allocator makes each input several times slower; the C library's heap checks stay on.
+# At the end every input of the corpus runs once in the AddressSanitizer build.
+#
+# The campaign resumes: build/fuzz-campaign/TARGET keeps the corpus and executions.log, a
+# line per session (time, executions, running total); a second call goes on from the total.
+# A finding stops the campaign with the input in artifacts/ and exits 1. Needs the builds
+# that scripts/test.sh makes (linux-native for the reader's seeds).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/native-reader-fuzzer.sh
+target="${1:?reader or events}"
+wanted="${2:-10000000}"
+out="$PWD/build/fuzz-campaign/$target"  # absolute: the events target works in a folder of its own
+session="${KESP_FUZZ_SESSION:-600}"
+mkdir -p "$out/corpus" "$out/artifacts" "$out/seeds"
+export GLIBC_TUNABLES=glibc.malloc.tcache_count=0  # the targets count the heap's bytes
+export UBSAN_OPTIONS=print_stacktrace=1
+
+case "$target" in
+  reader)
+    KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
+      --gtest_brief=1 --gtest_filter='MapFileFuzzSeeds.*' >/dev/null
+    build_native_reader_fuzzer "$out/fast_fuzz" -O2 undefined
+    build_native_reader_fuzzer "$out/checked_fuzz" -O1 address,undefined
+    fast="$out/fast_fuzz" checked="$out/checked_fuzz" max_len=16384 checked_options=detect_leaks=1
+    ;;
+  events)
+    for build in fast checked; do
+      campaign=OFF
+      [ $build = fast ] && campaign=ON
+      cmake -S tests/fuzz -B "$out/$build-build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESP_FUZZ_CAMPAIGN=$campaign \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_ASM_COMPILER=clang >/dev/null
+      cmake --build "$out/$build-build" --target event_sequence_fuzz >/dev/null
+    done
+    fast="$out/fast-build/event_sequence_fuzz" checked="$out/checked-build/event_sequence_fuzz" max_len=4096
+    # Leak checking hangs under the emulator; the target counts the heap's bytes itself.
+    checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
+    ;;
+  *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
+esac
+
+total=$(awk 'END { print $3 + 0 }' "$out/executions.log" 2>/dev/null || echo 0)
+while [ "$total" -lt "$wanted" ]; do
+  # Inputs go by name, in a list file: 32-bit directory listing fails on some file systems.
+  find "$out/seeds" "$out/corpus" -type f | paste -sd, - | tr -d "\n" >"$out/inputs.txt"
+  seeding=()
+  [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
+  if ! timeout -k 10 $((session + 300)) "$fast" -max_total_time="$session" -runs=$((wanted - total)) \
+    -timeout=30 -rss_limit_mb=2048 -max_len=$max_len -print_final_stats=1 \
+    "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$out/corpus" 2>"$out/session.log"; then
+    tail -n 40 "$out/session.log"
+    echo "fuzz campaign ($target): finding in $out/artifacts after $total executions"
+    exit 1
+  fi
+  done_here=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/session.log" | tail -n 1)
+  total=$((total + ${done_here:-0}))
+  echo "$(date -u +%FT%TZ) ${done_here:-0} $total" >>"$out/executions.log"
+done
+echo "fuzz campaign ($target): $total executions, no findings; replaying the corpus under AddressSanitizer"
+
+# The sanitizer's allocator under the emulator runs out of address space after some hundreds
+# of large inputs in one process: the corpus goes in batches.
+export CHECKED="$checked" REPLAY_LOG="$out/replay.log" ASAN_OPTIONS="$checked_options"
+find "$out/corpus" -type f | xargs -r -n 200 sh -c \
+  '"$CHECKED" "$@" >/dev/null 2>"$REPLAY_LOG" || { tail -n 60 "$REPLAY_LOG"; exit 255; }' replay
+echo "fuzz campaign ($target): $(find "$out/corpus" -type f | wc -l) inputs replayed under AddressSanitizer, no findings"

@@ -1,0 +1,14 @@
+# Builds the map file reader's fuzz target natively. Sourced by the fuzz scripts.
+#
+# build_native_reader_fuzzer OUTPUT OPTIMIZATION SANITIZERS: e.g. "-O1" "address,undefined"
+# for the bounded run of the test command, "-O2" "undefined" for a long campaign.
+build_native_reader_fuzzer() {
+  local output="$1" optimization="$2" sanitizers="$3"
+  clang++ -std=c++20 -g "$optimization" -Wall -Wextra -DKESP_NATIVE_CORE \
+    -fsanitize=fuzzer,"$sanitizers" -fno-sanitize-recover=undefined \
+    -Isrc -I. \
+    tests/fuzz/map_reader_fuzz.cpp tests/fuzz/live_heap_bytes.cpp tests/host/layer_invariants.cpp \
+    src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
+    src/platform/portable/utf8_path.cpp src/model/*.cpp tools/core/surface_release.cpp \
+    -lz -o "$output"
+}
