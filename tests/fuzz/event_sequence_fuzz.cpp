@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -203,6 +204,22 @@ void runSequence(FuzzedDataProvider& in) {
     host.destroy();
 }
 
+// Runs the input from a fresh folder and the same random numbers as on its own; returns the
+// heap bytes held after the object was destroyed that were not held before.
+long long heldAfterRun(const uint8_t* data, size_t size) {
+    freshFolder();
+    processRandom().state = 1;
+    FuzzedDataProvider in(data, size);
+    const size_t bytesBefore = liveHeapBytes();
+    const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
+    runSequence(in);
+    const size_t bytesAfter = liveHeapBytes();
+    require(kespSubstituteLiveSurfaces() == surfacesBefore && kespSubstituteOpenLocks() == 0 &&
+                kespSubstituteLiveInputFiles() == 0,
+            "surfaces, locks or input files held after the object was destroyed");
+    return static_cast<long long>(bytesAfter) - static_cast<long long>(bytesBefore);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -218,18 +235,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    freshFolder();
-    processRandom().state = 1;  // every input draws the same numbers as on its own
-    FuzzedDataProvider in(data, size);
-    const size_t bytesBefore = liveHeapBytes();
-    const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
-    runSequence(in);
-    const size_t bytesAfter = liveHeapBytes();
-    require(bytesAfter == bytesBefore, "memory held after the object was destroyed: " + std::to_string(bytesBefore) +
-                                           " bytes before, " + std::to_string(bytesAfter) + " after");
-    require(kespSubstituteLiveSurfaces() == surfacesBefore && kespSubstituteOpenLocks() == 0 &&
-                kespSubstituteLiveInputFiles() == 0,
-            "surfaces, locks or input files held after the object was destroyed");
+    long long held = heldAfterRun(data, size);
+    // Some blocks are made on first use in a given state and kept (the C library's among
+    // them): an input that leaves bytes held runs once more, from the state it left; what
+    // it keeps again is a leak.
+    if (held != 0) {
+        std::fprintf(stderr, "note: %lld bytes held after the first run; running again\n", held);
+        held = heldAfterRun(data, size);
+    }
+    require(held == 0, "memory held after the object was destroyed: " + std::to_string(held) + " bytes");
     requireHostContent();
     return 0;
 }
