@@ -13,6 +13,8 @@
 #
 # The campaign resumes: build/fuzz-campaign/TARGET keeps the corpus and executions.log, a
 # line per session (time, executions, running total); a second call goes on from the total.
+# KESP_FUZZ_SESSION sets a session's length in seconds (default 600), KESP_FUZZ_JOBS the
+# processes that fuzz side by side (default 1).
 # A finding stops the campaign with the input in artifacts/ and exits 1. Needs the builds
 # that scripts/test.sh makes (linux-native for the reader's seeds).
 set -euo pipefail
@@ -22,7 +24,9 @@ target="${1:?reader or events}"
 wanted="${2:-10000000}"
 out="$PWD/build/fuzz-campaign/$target"  # absolute: the events target works in a folder of its own
 session="${KESP_FUZZ_SESSION:-600}"
+jobs="${KESP_FUZZ_JOBS:-1}"
 mkdir -p "$out/corpus" "$out/artifacts" "$out/seeds"
+rm -f "$out"/session-*.log
 export GLIBC_TUNABLES=glibc.malloc.tcache_count=0  # the targets count the heap's bytes
 export UBSAN_OPTIONS=print_stacktrace=1
 
@@ -55,16 +59,27 @@ while [ "$total" -lt "$wanted" ]; do
   find "$out/seeds" "$out/corpus" -type f | paste -sd, - | tr -d "\n" >"$out/inputs.txt"
   seeding=()
   [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
-  if ! timeout -k 10 $((session + 300)) "$fast" -max_total_time="$session" -runs=$((wanted - total)) \
-    -timeout=30 -rss_limit_mb=2048 -max_len=$max_len -print_final_stats=1 \
-    "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$out/corpus" 2>"$out/session.log"; then
-    tail -n 40 "$out/session.log"
+  # Jobs share the corpus folder; each starts from everything found before its session.
+  pids=()
+  for job in $(seq "$jobs"); do
+    timeout -k 10 $((session + 300)) "$fast" -max_total_time="$session" \
+      -runs=$(((wanted - total + jobs - 1) / jobs)) -timeout=30 -rss_limit_mb=2048 -max_len=$max_len \
+      -print_final_stats=1 "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$out/corpus" \
+      2>"$out/session-$job.log" &
+    pids+=($!)
+  done
+  failed=()
+  for job in $(seq "$jobs"); do
+    wait "${pids[job - 1]}" || failed+=("$job")
+  done
+  done_here=$(awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }' "$out"/session-*.log)
+  total=$((total + ${done_here:-0}))
+  echo "$(date -u +%FT%TZ) ${done_here:-0} $total" >>"$out/executions.log"
+  if [ ${#failed[@]} -gt 0 ]; then
+    for job in "${failed[@]}"; do tail -n 40 "$out/session-$job.log"; done
     echo "fuzz campaign ($target): finding in $out/artifacts after $total executions"
     exit 1
   fi
-  done_here=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/session.log" | tail -n 1)
-  total=$((total + ${done_here:-0}))
-  echo "$(date -u +%FT%TZ) ${done_here:-0} $total" >>"$out/executions.log"
 done
 echo "fuzz campaign ($target): $total executions, no findings; replaying the corpus under AddressSanitizer"
 
