@@ -25,10 +25,12 @@ fuzz_in_sessions() {
     [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
     # A process whose allocator gave out can hang in its own crash report: the session's
     # time with some to spare bounds it.
-    if ! ASAN_OPTIONS="$options" UBSAN_OPTIONS=print_stacktrace=1 timeout -k 10 $((session + 120)) \
+    local status=0 replayed=0
+    ASAN_OPTIONS="$options" UBSAN_OPTIONS=print_stacktrace=1 timeout -k 10 $((session + 120)) \
       "$binary" -max_total_time=$((left < session ? left : session)) -timeout=30 -rss_limit_mb=2048 \
       -detect_leaks=0 -print_final_stats=1 "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$@" \
-      "$out/corpus" 2>"$out/session.log"; then
+      "$out/corpus" 2>"$out/session.log" || status=$?
+    if [ "$status" -ne 0 ]; then
       tail -n 40 "$out/session.log"
       cp "$out/session.log" "$out/stopped-$(date -u +%Y%m%dT%H%M%S).log"
       # Under emulation the sanitizer's own allocator can give out after many large
@@ -36,6 +38,7 @@ fuzz_in_sessions() {
       # the run counts as a finding only when it fails again on its own, in a fresh process.
       for artifact in "$out"/artifacts/*; do
         [ -e "$artifact" ] || continue
+        replayed=1
         if ASAN_OPTIONS="$options" timeout -k 10 600 "$binary" "$artifact" >"$out/replay.log" 2>&1; then
           echo "fuzz: $(basename "$artifact") passes on its own: the emulated run gave out, not the code"
           rm -f "$artifact"
@@ -45,11 +48,21 @@ fuzz_in_sessions() {
           return 1
         fi
       done
+      # Without an input to replay, only a session that hung in its own crash report (the
+      # time limit ended it) may go on: anything else means the target could not fuzz.
+      if [ "$replayed" -eq 0 ] && [ "$status" -ne 124 ] && [ "$status" -ne 137 ]; then
+        echo "fuzz: $(basename "$binary") stopped without an input to replay (exit $status)"
+        return 1
+      fi
     fi
     done_here=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/session.log" | tail -n 1)
     runs=$((runs + ${done_here:-0}))
     echo "$(date -u +%FT%TZ) ${done_here:-0}" >>"$out/executions.log"
   done
   local took=$((SECONDS - start))
+  if [ "$runs" -eq 0 ]; then
+    echo "fuzz: $(basename "$binary") made no executions in ${took}s"
+    return 1
+  fi
   echo "fuzz: $(basename "$binary"): no findings in ${took}s, ${runs} executions, $((runs / (took > 0 ? took : 1))) per second"
 }
