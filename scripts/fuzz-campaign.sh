@@ -27,7 +27,6 @@ session="${KESP_FUZZ_SESSION:-600}"
 jobs="${KESP_FUZZ_JOBS:-1}"
 mkdir -p "$out/corpus" "$out/artifacts" "$out/seeds"
 rm -f "$out"/session-*.log
-export GLIBC_TUNABLES=glibc.malloc.tcache_count=0  # the targets count the heap's bytes
 export UBSAN_OPTIONS=print_stacktrace=1
 
 case "$target" in
