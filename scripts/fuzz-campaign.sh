@@ -46,7 +46,11 @@ case "$target" in
       cmake --build "$out/$build-build" --target event_sequence_fuzz >/dev/null
     done
     fast="$out/fast-build/event_sequence_fuzz" checked="$out/checked-build/event_sequence_fuzz" max_len=4096
-    # Leak checking hangs under the emulator; the target counts the heap's bytes itself.
+    # Under the emulator an input that grows grids of tens of megabytes takes seconds, and
+    # the fuzzer learns to prefer such inputs: grids above 4 MiB are refused, so the same
+    # actions meet the refusal of memory instead. (The replay keeps the 64 MiB of the test
+    # command.) Leak checking hangs under the emulator; the target counts the heap itself.
+    export KESP_FUZZ_LARGEST_BLOCK_MB=4
     checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
