@@ -45,7 +45,10 @@ case "$target" in
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_ASM_COMPILER=clang >/dev/null
       cmake --build "$out/$build-build" --target event_sequence_fuzz >/dev/null
     done
-    fast="$out/fast-build/event_sequence_fuzz" checked="$out/checked-build/event_sequence_fuzz" max_len=4096
+    # Inputs of at most 128 bytes: sequences of some ten to twenty calls, nested ones
+    # included. Longer inputs, which the fuzzer grows towards, make each run ten times slower
+    # (every call is followed by checks over the whole map).
+    fast="$out/fast-build/event_sequence_fuzz" checked="$out/checked-build/event_sequence_fuzz" max_len=128
     # Under the emulator an input that grows grids of tens of megabytes takes seconds, and
     # the fuzzer learns to prefer such inputs: grids above 4 MiB are refused, so the same
     # actions meet the refusal of memory instead. (The replay keeps the 64 MiB of the test
