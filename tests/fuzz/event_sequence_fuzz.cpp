@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -235,14 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    long long held = heldAfterRun(data, size);
-    // Some blocks are made on first use in a given state and kept (the C library's among
-    // them): an input that leaves bytes held runs once more, from the state it left; what
-    // it keeps again is a leak.
-    if (held != 0) {
-        std::fprintf(stderr, "note: %lld bytes held after the first run; running again\n", held);
-        held = heldAfterRun(data, size);
-    }
+    const long long held = heldAfterRun(data, size);
     require(held == 0, "memory held after the object was destroyed: " + std::to_string(held) + " bytes");
     requireHostContent();
     return 0;
