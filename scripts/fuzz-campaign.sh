@@ -50,10 +50,11 @@ case "$target" in
     # (every call is followed by checks over the whole map).
     fast="$out/fast-build/event_sequence_fuzz" checked="$out/checked-build/event_sequence_fuzz" max_len=128
     # Under the emulator an input that grows grids of tens of megabytes takes seconds, and
-    # the fuzzer learns to prefer such inputs: grids above 4 MiB are refused, so the same
-    # actions meet the refusal of memory instead. (The replay keeps the 64 MiB of the test
-    # command.) Leak checking hangs under the emulator; the target counts the heap itself.
-    export KESP_FUZZ_LARGEST_BLOCK_MB=4
+    # the fuzzer learns to prefer such inputs: grids above 1 MiB are refused, so the same
+    # actions meet the refusal of memory instead. (Saving, resizing and sub-layers over grids
+    # of 4 MiB still took two thirds of the time.) The replay keeps the 64 MiB of the test
+    # command. Leak checking hangs under the emulator; the target counts the heap itself.
+    export KESP_FUZZ_LARGEST_BLOCK_MB=1
     checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
