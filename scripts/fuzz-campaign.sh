@@ -15,7 +15,9 @@
 # line per session (time, executions, running total); a second call goes on from the total.
 # KESP_FUZZ_SESSION sets a session's length in seconds (default 600), KESP_FUZZ_JOBS the
 # processes that fuzz side by side (default 1).
-# A finding stops the campaign with the input in artifacts/ and exits 1. Needs the builds
+# A finding stops the campaign with the input in artifacts/ and exits 1. To stop it between
+# findings without losing the session's executions, send SIGINT to the fuzzing processes
+# (pkill -INT -f FUZZER): the session is logged and the script exits 130. Needs the builds
 # that scripts/test.sh makes (linux-native for the reader's seeds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,13 +77,22 @@ while [ "$total" -lt "$wanted" ]; do
       2>"$out/session-$job.log" &
     pids+=($!)
   done
-  failed=()
+  failed=() interrupted=0
   for job in $(seq "$jobs"); do
-    wait "${pids[job - 1]}" || failed+=("$job")
+    status=0
+    wait "${pids[job - 1]}" || status=$?
+    # libFuzzer leaves with 72 on SIGINT, after its final statistics.
+    if [ $status -eq 72 ]; then interrupted=1; elif [ $status -ne 0 ]; then failed+=("$job"); fi
   done
-  done_here=$(awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }' "$out"/session-*.log)
+  # A process prints its statistics once per signal it gets: the first count of each log.
+  done_here=$(awk 'FNR == 1 { seen = 0 } /^stat::number_of_executed_units:/ && !seen { n += $2; seen = 1 }
+                   END { print n + 0 }' "$out"/session-*.log)
   total=$((total + ${done_here:-0}))
   echo "$(date -u +%FT%TZ) ${done_here:-0} $total" >>"$out/executions.log"
+  if [ ${#failed[@]} -eq 0 ] && [ $interrupted -eq 1 ]; then
+    echo "fuzz campaign ($target): interrupted after $total executions; run it again to go on"
+    exit 130
+  fi
   if [ ${#failed[@]} -gt 0 ]; then
     for job in "${failed[@]}"; do tail -n 40 "$out/session-$job.log"; done
     echo "fuzz campaign ($target): finding in $out/artifacts after $total executions"
