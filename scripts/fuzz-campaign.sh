@@ -57,6 +57,12 @@ case "$target" in
     # of 4 MiB still took two thirds of the time.) The replay keeps the 64 MiB of the test
     # command. Leak checking hangs under the emulator; the target counts the heap itself.
     export KESP_FUZZ_LARGEST_BLOCK_MB=1
+    # Each input saves into a scratch folder of its own (under TMPDIR), emptied after every
+    # session; in memory a save's flush to disk is free.
+    if [ -w /dev/shm ]; then
+      export TMPDIR=/dev/shm/kesp-fuzz-campaign-events
+      mkdir -p "$TMPDIR"
+    fi
     checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
@@ -85,6 +91,7 @@ while [ "$total" -lt "$wanted" ]; do
     if [ $status -eq 72 ]; then interrupted=1; elif [ $status -ne 0 ]; then failed+=("$job"); fi
   done
   # A process prints its statistics once per signal it gets: the first count of each log.
+  [ "$target" = events ] && rm -rf "${TMPDIR:-/tmp}"/kesp_events_*
   done_here=$(awk 'FNR == 1 { seen = 0 } /^stat::number_of_executed_units:/ && !seen { n += $2; seen = 1 }
                    END { print n + 0 }' "$out"/session-*.log)
   total=$((total + ${done_here:-0}))

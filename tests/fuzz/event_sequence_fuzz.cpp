@@ -56,10 +56,11 @@ const std::u16string kTexts[] = {u"",
 const std::string kTexts8[] = {"", "a", "hp", "name", "\xff\xfe", std::string(5000, 'a'), std::string(255, 'a')};
 
 // A folder of its own for the files that loads and saves use, made afresh for every input
-// so that no input sees another's files.
+// so that no input sees another's files. It lies under TMPDIR when that is set: on a memory
+// file system a save's flush to disk costs nothing.
 void freshFolder() {
     static const std::filesystem::path folder = [] {
-        std::string name = "/tmp/kesp_events_XXXXXX";
+        std::string name = (std::filesystem::temp_directory_path() / "kesp_events_XXXXXX").string();
         require(mkdtemp(name.data()) != nullptr, "scratch folder");
         return std::filesystem::path(name);
     }();
