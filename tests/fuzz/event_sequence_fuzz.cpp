@@ -56,17 +56,25 @@ const std::u16string kTexts[] = {u"",
 const std::string kTexts8[] = {"", "a", "hp", "name", "\xff\xfe", std::string(5000, 'a'), std::string(255, 'a')};
 
 // A folder of its own for the files that loads and saves use, made afresh for every input
-// so that no input sees another's files. It lies under TMPDIR when that is set: on a memory
-// file system a save's flush to disk costs nothing.
+// so that no input sees another's files, and removed when the process ends. It lies under
+// TMPDIR when that is set: on a memory file system a save's flush to disk costs nothing.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 void freshFolder() {
-    static const std::filesystem::path folder = [] {
+    static const ScratchFolder folder = [] {
         std::string name = (std::filesystem::temp_directory_path() / "kesp_events_XXXXXX").string();
         require(mkdtemp(name.data()) != nullptr, "scratch folder");
-        return std::filesystem::path(name);
+        return ScratchFolder{name};
     }();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
-    require(chdir(folder.c_str()) == 0, "into the scratch folder");
+    std::filesystem::remove_all(folder.path);
+    std::filesystem::create_directory(folder.path);
+    require(chdir(folder.path.c_str()) == 0, "into the scratch folder");
     writePng("tiles.png", 4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
 }
 
