@@ -27,6 +27,7 @@ wanted="${2:-10000000}"
 out="$PWD/build/fuzz-campaign/$target"  # absolute: the events target works in a folder of its own
 session="${KESP_FUZZ_SESSION:-600}"
 jobs="${KESP_FUZZ_JOBS:-1}"
+scratch=""  # a folder of the campaign's own for the target's files, emptied after each session
 mkdir -p "$out/corpus" "$out/artifacts" "$out/seeds"
 rm -f "$out"/session-*.log
 export UBSAN_OPTIONS=print_stacktrace=1
@@ -57,11 +58,13 @@ case "$target" in
     # of 4 MiB still took two thirds of the time.) The replay keeps the 64 MiB of the test
     # command. Leak checking hangs under the emulator; the target counts the heap itself.
     export KESP_FUZZ_LARGEST_BLOCK_MB=1
-    # Each input saves into a scratch folder of its own (under TMPDIR), emptied after every
-    # session; in memory a save's flush to disk is free.
+    # Each input saves into a scratch folder of its own (under TMPDIR); in memory a save's
+    # flush to disk is free. A process removes its folder when it ends; the folders of
+    # interrupted ones go after their session.
     if [ -w /dev/shm ]; then
-      export TMPDIR=/dev/shm/kesp-fuzz-campaign-events
-      mkdir -p "$TMPDIR"
+      scratch=/dev/shm/kesp-fuzz-campaign-events
+      mkdir -p "$scratch"
+      export TMPDIR="$scratch"
     fi
     checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
     ;;
@@ -90,8 +93,8 @@ while [ "$total" -lt "$wanted" ]; do
     # libFuzzer leaves with 72 on SIGINT, after its final statistics.
     if [ $status -eq 72 ]; then interrupted=1; elif [ $status -ne 0 ]; then failed+=("$job"); fi
   done
+  [ -n "$scratch" ] && rm -rf "${scratch:?}"/*
   # A process prints its statistics once per signal it gets: the first count of each log.
-  [ "$target" = events ] && rm -rf "${TMPDIR:-/tmp}"/kesp_events_*
   done_here=$(awk 'FNR == 1 { seen = 0 } /^stat::number_of_executed_units:/ && !seen { n += $2; seen = 1 }
                    END { print n + 0 }' "$out"/session-*.log)
   total=$((total + ${done_here:-0}))
