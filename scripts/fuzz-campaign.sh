@@ -58,14 +58,15 @@ case "$target" in
     # of 4 MiB still took two thirds of the time.) The replay keeps the 64 MiB of the test
     # command. Leak checking hangs under the emulator; the target counts the heap itself.
     export KESP_FUZZ_LARGEST_BLOCK_MB=1
-    # Each input saves into a scratch folder of its own (under TMPDIR); in memory a save's
-    # flush to disk is free. A process removes its folder when it ends; the folders of
-    # interrupted ones go after their session.
-    if [ -w /dev/shm ]; then
-      scratch=/dev/shm/kesp-fuzz-campaign-events
-      mkdir -p "$scratch"
-      export TMPDIR="$scratch"
-    fi
+    # Each input saves into a scratch folder of its own (under TMPDIR), here inside the
+    # campaign's folder, in memory where there is /dev/shm: a save's flush to disk is free.
+    # A process removes its folder when it ends; the folders of interrupted ones go after
+    # their session.
+    scratch_parent=/dev/shm
+    [ -w "$scratch_parent" ] || scratch_parent="${TMPDIR:-/tmp}"
+    scratch="$scratch_parent/kesp-fuzz-campaign-events"
+    mkdir -p "$scratch"
+    export TMPDIR="$scratch"
     checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
