@@ -55,8 +55,11 @@ case "$target" in
     # Under the emulator an input that grows grids of tens of megabytes takes seconds, and
     # the fuzzer learns to prefer such inputs: grids above 1 MiB are refused, so the same
     # actions meet the refusal of memory instead. (Saving, resizing and sub-layers over grids
-    # of 4 MiB still took two thirds of the time.) The replay keeps the 64 MiB of the test
-    # command. Leak checking hangs under the emulator; the target counts the heap itself.
+    # of 4 MiB still took two thirds of the time.) The replay allows blocks of 32 MiB: with the
+    # test command's 64 MiB, inputs that grow grids up to that size exhaust the emulated 32-bit
+    # address space and the sanitizer's allocator fails its own check; below 32 MiB it refuses
+    # libFuzzer's own 20 MiB buffer. Leak checking hangs under the emulator; the target counts
+    # the heap itself.
     export KESP_FUZZ_LARGEST_BLOCK_MB=1
     # Each input saves into a scratch folder of its own (under TMPDIR), here inside the
     # campaign's folder, in memory where there is /dev/shm: a save's flush to disk is free.
@@ -67,7 +70,7 @@ case "$target" in
     scratch="$scratch_parent/kesp-fuzz-campaign-events"
     mkdir -p "$scratch"
     export TMPDIR="$scratch"
-    checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=64
+    checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=32
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
 esac
@@ -112,9 +115,18 @@ while [ "$total" -lt "$wanted" ]; do
 done
 echo "fuzz campaign ($target): $total executions, no findings; replaying the corpus under AddressSanitizer"
 
-# The sanitizer's allocator under the emulator runs out of address space after some hundreds
-# of large inputs in one process: the corpus goes in batches.
-export CHECKED="$checked" REPLAY_LOG="$out/replay.log" ASAN_OPTIONS="$checked_options"
-find "$out/corpus" -type f | xargs -r -n 200 sh -c \
-  '"$CHECKED" "$@" >/dev/null 2>"$REPLAY_LOG" || { tail -n 60 "$REPLAY_LOG"; exit 255; }' replay
-echo "fuzz campaign ($target): $(find "$out/corpus" -type f | wc -l) inputs replayed under AddressSanitizer, no findings"
+# The sanitizer's allocator under the emulator runs out of address space after some dozens
+# of large inputs in one process (its own internal check fails, in no input's code): the
+# corpus goes in batches, and a batch that fails runs again one input per process, where
+# only an input's own failure counts.
+export CHECKED="$checked" REPLAY_LOGS="$out/replay-logs" ASAN_OPTIONS="$checked_options"
+rm -rf "$REPLAY_LOGS" && mkdir -p "$REPLAY_LOGS"
+find "$out/corpus" -type f | xargs -r -P "$jobs" -n 40 sh -c '
+  log=$(mktemp "$REPLAY_LOGS/batch.XXXXXX")
+  "$CHECKED" "$@" >/dev/null 2>"$log" && { rm -f "$log"; exit 0; }
+  for input in "$@"; do
+    "$CHECKED" "$input" >/dev/null 2>"$log.input" || { tail -n 60 "$log.input"; exit 255; }
+  done
+  rm -f "$log.input" && mv "$log" "$log.retried-one-by-one"' replay
+echo "fuzz campaign ($target): $(find "$out/corpus" -type f | wc -l) inputs replayed under AddressSanitizer, no findings" \
+  "($(find "$REPLAY_LOGS" -name "*.retried-one-by-one" | wc -l) batches of them again one input per process)"
