@@ -57,9 +57,8 @@ case "$target" in
     # actions meet the refusal of memory instead. (Saving, resizing and sub-layers over grids
     # of 4 MiB still took two thirds of the time.) The replay allows blocks of 32 MiB: with the
     # test command's 64 MiB, inputs that grow grids up to that size exhaust the emulated 32-bit
-    # address space and the sanitizer's allocator fails its own check; below 32 MiB it refuses
-    # libFuzzer's own 20 MiB buffer. Leak checking hangs under the emulator; the target counts
-    # the heap itself.
+    # address space sooner (see below); below 32 MiB it refuses libFuzzer's own 20 MiB buffer.
+    # Leak checking hangs under the emulator; the target counts the heap itself.
     export KESP_FUZZ_LARGEST_BLOCK_MB=1
     # Each input saves into a scratch folder of its own (under TMPDIR), here inside the
     # campaign's folder, in memory where there is /dev/shm: a save's flush to disk is free.
@@ -115,18 +114,28 @@ while [ "$total" -lt "$wanted" ]; do
 done
 echo "fuzz campaign ($target): $total executions, no findings; replaying the corpus under AddressSanitizer"
 
-# The sanitizer's allocator under the emulator runs out of address space after some dozens
-# of large inputs in one process (its own internal check fails, in no input's code): the
-# corpus goes in batches, and a batch that fails runs again one input per process, where
-# only an input's own failure counts.
+# The sanitizer keeps freed blocks mapped for a while (its quarantine). Under the emulator,
+# inputs that free many large grids exhaust the 32-bit address space with them, and the
+# sanitizer's allocator then fails its own check (in asan_poisoning, in no input's code). So
+# the corpus goes in batches; a batch that fails runs again one input per process, and an
+# input that fails that check alone runs once more without the quarantine. Only an input's
+# own failure counts.
 export CHECKED="$checked" REPLAY_LOGS="$out/replay-logs" ASAN_OPTIONS="$checked_options"
 rm -rf "$REPLAY_LOGS" && mkdir -p "$REPLAY_LOGS"
 find "$out/corpus" -type f | xargs -r -P "$jobs" -n 40 sh -c '
   log=$(mktemp "$REPLAY_LOGS/batch.XXXXXX")
   "$CHECKED" "$@" >/dev/null 2>"$log" && { rm -f "$log"; exit 0; }
   for input in "$@"; do
-    "$CHECKED" "$input" >/dev/null 2>"$log.input" || { tail -n 60 "$log.input"; exit 255; }
+    "$CHECKED" "$input" >/dev/null 2>"$log.input" && continue
+    if grep -q "CHECK failed: asan_poisoning" "$log.input" &&
+      ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0" "$CHECKED" "$input" >/dev/null 2>"$log.input"; then
+      echo "$input" >>"$log.without-quarantine"
+      continue
+    fi
+    tail -n 60 "$log.input"
+    exit 255
   done
   rm -f "$log.input" && mv "$log" "$log.retried-one-by-one"' replay
 echo "fuzz campaign ($target): $(find "$out/corpus" -type f | wc -l) inputs replayed under AddressSanitizer, no findings" \
-  "($(find "$REPLAY_LOGS" -name "*.retried-one-by-one" | wc -l) batches of them again one input per process)"
+  "($(find "$REPLAY_LOGS" -name "*.retried-one-by-one" | wc -l) batches again one input per process," \
+  "$(cat "$REPLAY_LOGS"/*.without-quarantine 2>/dev/null | wc -l) inputs without the quarantine)"
