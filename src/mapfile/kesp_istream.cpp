@@ -12,7 +12,8 @@ static_assert(ZLIB_VERNUM >= 0x1290, "zlib 1.2.9 or later is needed");
 namespace kesp {
 
 KespIStream::KespIStream(const char* fileName) : file_(platform::File::openForReading(fileName)) {
-    file_.size(fileSize_);  // a size that cannot be told stays 0: nothing is taken on trust
+    // Every size the file declares is checked against this one: without it nothing is read.
+    if (file_.isOpen() && !file_.size(fileSize_)) markReadError();
 }
 
 KespIStream::~KespIStream() { std::free(buffer_); }
@@ -20,6 +21,11 @@ KespIStream::~KespIStream() { std::free(buffer_); }
 void KespIStream::markEnd() {
     failed_ = true;
     atEnd_ = true;
+}
+
+void KespIStream::markReadError() {
+    failed_ = true;
+    readError_ = true;
 }
 
 uint32_t KespIStream::readBytes(void* destination, uint32_t count) {
@@ -43,7 +49,10 @@ uint32_t KespIStream::readBytes(void* destination, uint32_t count) {
         }
     }
     position_ += done;
-    if (done < count) markEnd();
+    if (done < count) {
+        if (position_ < fileSize_) markReadError();
+        markEnd();
+    }
     return done;
 }
 
@@ -67,7 +76,7 @@ void KespIStream::skipBytes(uint32_t count) {
         return;
     }
     readNext_ = readEnd_ = 0;
-    if (!file_.seek(position_)) failed_ = true;
+    if (!file_.seek(position_)) markReadError();
 }
 
 BlockHeader KespIStream::readBlockHeader() {

@@ -29,6 +29,9 @@ public:
     bool eof() const { return atEnd_; }
     // The file did not open, or a read ran past the end.
     bool fail() const { return !file_.isOpen() || failed_; }
+    // The system could not give bytes the file holds (a disk or network fault, a file cut
+    // while it was read), or could not tell its size: what arrived is not the whole file.
+    bool readError() const { return readError_; }
 
     // Reads up to count bytes; returns how many arrived.
     uint32_t readBytes(void* destination, uint32_t count);
@@ -54,12 +57,14 @@ private:
     static constexpr uint32_t kReadBufferSize = 8192;
 
     void markEnd();
+    void markReadError();
 
     platform::File file_;
     uint32_t fileSize_ = 0;
     uint32_t position_ = 0;  // of the next byte delivered
     bool failed_ = false;
     bool atEnd_ = false;
+    bool readError_ = false;
     bool outOfMemory_ = false;
     uint8_t* buffer_ = nullptr;  // work buffer for compressed payloads
     uint32_t capacity_ = 0;

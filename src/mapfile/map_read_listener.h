@@ -12,6 +12,7 @@ enum class MapReadFinding : uint32_t {
     kUnsupportedVersion,  // a: the version
     kUnknownBlock,        // a: the block id
     kBadPropertyType,     // index: the entry; a: the type
+    kReadError,           // the system gave no more bytes within the item read last
     // The load succeeds; something was skipped or mended.
     kBlockHeaderCutShort,     // a: the block id as far as it was read
     kZeroBlockId,             // a: bytes after the zero id, which are not read

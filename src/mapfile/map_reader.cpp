@@ -22,7 +22,14 @@ public:
         : in_(in), map_(map), settings_(settings), grids_(in.remaining()), listener_(listener),
           fileBytes_(kListening ? in.remaining() : 0) {}
 
+    // A file the system could not read whole fails however far the blocks went.
     bool read() {
+        const bool read = readBlocks();
+        return in_.readError() ? fault(MapReadFinding::kReadError) : read;
+    }
+
+private:
+    bool readBlocks() {
         char magic[sizeof kMapFileMagic] = {};
         in_.readBytes(magic, sizeof magic);
         if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return fault(MapReadFinding::kNotAMapFile);
@@ -54,7 +61,6 @@ public:
         return !outOfMemory();
     }
 
-private:
     // Where the reader stands; the end of the file once a read has failed.
     uint32_t offset() { return fileBytes_ - in_.remaining(); }
     // Reports name the offset where the item they concern begins: marked before it is read.

@@ -9,6 +9,7 @@ extern "C" {
 ssize_t __real_write(int fd, const void* bytes, size_t count);
 int __real_fsync(int fd);
 int __real_rename(const char* from, const char* to);
+ssize_t __real_read(int fd, void* bytes, size_t count);
 }
 
 namespace kesp::test {
@@ -19,6 +20,7 @@ struct Armed {
     int failWrite = 0;
     int failSync = 0;
     int failRename = 0;
+    int failRead = 0;
     FileFaultCounts counts;
 };
 
@@ -36,8 +38,8 @@ bool failsNow(int& count, int failAt) {
 
 }  // namespace
 
-FileFaults::FileFaults(int failWrite, int failSync, int failRename) {
-    armed() = Armed{true, failWrite, failSync, failRename, {}};
+FileFaults::FileFaults(int failWrite, int failSync, int failRename, int failRead) {
+    armed() = Armed{true, failWrite, failSync, failRename, failRead, {}};
 }
 
 FileFaults::~FileFaults() { armed().active = false; }
@@ -70,4 +72,12 @@ extern "C" int __wrap_rename(const char* from, const char* to) {
         return -1;
     }
     return __real_rename(from, to);
+}
+
+extern "C" ssize_t __wrap_read(int fd, void* bytes, size_t count) {
+    if (kesp::test::failsNow(armed().counts.reads, armed().failRead)) {
+        errno = EIO;
+        return -1;
+    }
+    return __real_read(fd, bytes, count);
 }

@@ -19,7 +19,8 @@ std::string entries(uint32_t first, uint64_t count, const std::string& verb) {
 
 bool failsLoad(MapReadFinding finding) {
     return finding == MapReadFinding::kNotAMapFile || finding == MapReadFinding::kUnsupportedVersion ||
-           finding == MapReadFinding::kUnknownBlock || finding == MapReadFinding::kBadPropertyType;
+           finding == MapReadFinding::kUnknownBlock || finding == MapReadFinding::kBadPropertyType ||
+           finding == MapReadFinding::kReadError;
 }
 
 std::string describe(const MapReadReport& r, const std::string& name) {
@@ -35,6 +36,8 @@ std::string describe(const MapReadReport& r, const std::string& name) {
         case MapReadFinding::kBadPropertyType:
             return "property entry " + n(r.index) + " has type " + n(r.a) +
                    ", which is not 0 (integer), 1 (float) or 2 (text): the load fails here";
+        case MapReadFinding::kReadError:
+            return "the file cannot be read whole: the system gave no more of its bytes here; the load fails";
         case MapReadFinding::kBlockHeaderCutShort:
             return "a block header is cut short by the end of the file";
         case MapReadFinding::kZeroBlockId:
