@@ -19,7 +19,7 @@ struct MenuText {
 
 }  // namespace
 
-MenuBuilder::MenuBuilder() : menus_{platform::createPopupMenu()}, titles_{}, depth_(1) {}
+MenuBuilder::MenuBuilder() : menus_{platform::createPopupMenu()}, titles_{}, depth_(1), failed_(!menus_[0]) {}
 
 MenuBuilder::~MenuBuilder() {
     // Open sub-menus belong to no parent yet.
@@ -27,10 +27,12 @@ MenuBuilder::~MenuBuilder() {
 }
 
 void MenuBuilder::item(uint16_t id, const char* text) {
-    platform::appendTextItem(innermost(), id, MenuText(text).wide);
+    if (!failed_ && !platform::appendTextItem(innermost(), id, MenuText(text).wide)) failed_ = true;
 }
 
-void MenuBuilder::separator() { platform::appendSeparator(innermost()); }
+void MenuBuilder::separator() {
+    if (!failed_ && !platform::appendSeparator(innermost())) failed_ = true;
+}
 
 void MenuBuilder::open(const char* title) {
     if (depth_ == kMaxMenuDepth) {
@@ -38,6 +40,7 @@ void MenuBuilder::open(const char* title) {
         return;
     }
     menus_[depth_] = platform::createPopupMenu();
+    if (!menus_[depth_]) failed_ = true;
     titles_[depth_] = title;
     ++depth_;
 }
@@ -49,14 +52,20 @@ void MenuBuilder::close() {
     }
     if (depth_ < 2) return;
     --depth_;
-    platform::appendSubMenu(innermost(), menus_[depth_], MenuText(titles_[depth_]).wide);
+    platform::MenuHandle closed = menus_[depth_];
+    if (failed_ || !platform::appendSubMenu(innermost(), closed, MenuText(titles_[depth_]).wide)) {
+        platform::destroyMenu(closed);  // not the parent's
+        failed_ = true;
+    }
 }
 
 platform::MenuHandle MenuBuilder::take() {
     opensBeyondDepth_ = 0;
     while (depth_ > 1) close();
     depth_ = 0;
-    return menus_[0];
+    if (!failed_) return menus_[0];
+    platform::destroyMenu(menus_[0]);
+    return nullptr;
 }
 
 }  // namespace kesp

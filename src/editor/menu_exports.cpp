@@ -1,4 +1,5 @@
-// The three editor menus. Each call builds the tree anew and hands the host a copy it owns.
+// The three editor menus. Each call builds the tree anew and hands the host a copy it owns,
+// or no menu when the system could not make the whole of it.
 #include "editor/menu_copy.h"
 #include "editor/menu_trees.h"
 #include "platform/calling_conventions.h"
@@ -9,6 +10,7 @@ namespace {
 
 platform::MenuHandle menuForHost(platform::MenuHandle (*build)()) {
     platform::MenuHandle built = build();
+    if (!built) return nullptr;
     platform::MenuHandle copy = copyMenuForHost(built);
     platform::destroyMenu(built);
     return copy;

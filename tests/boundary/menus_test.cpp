@@ -4,37 +4,17 @@
 
 #include "platform/popup_menu.h"
 #include "tests/host/library_binding.h"
+#include "tests/host/menu_lines.h"
 
 namespace kesp::test {
 namespace {
-
-// One line per item, indented two spaces per sub-menu level: "---" for a separator,
-// "text = id" for an item ("[disabled]" added when it cannot be chosen), "text:" for a
-// sub-menu followed by its items.
-void describe(platform::MenuHandle menu, const std::string& indent, std::vector<std::string>& lines) {
-    for (int i = 0; i < platform::menuItemCount(menu); ++i) {
-        const platform::MenuItem item = platform::menuItem(menu, i);
-        char text[256];
-        platform::menuItemText(menu, i, text, sizeof text);
-        if (item.state & platform::kMenuItemSeparator) {
-            lines.push_back(indent + "---");
-        } else if (item.subMenu) {
-            lines.push_back(indent + text + ":");
-            describe(item.subMenu, indent + "  ", lines);
-        } else {
-            lines.push_back(indent + text + " = " + std::to_string(item.id) +
-                            (item.state & platform::kMenuItemDisabled ? " [disabled]" : ""));
-        }
-    }
-}
 
 std::vector<std::string> menuLines(const char* exportName) {
     auto menu = reinterpret_cast<platform::MenuHandle>(
         static_cast<uintptr_t>(callExport(exportName, nullptr, nullptr, nullptr)));
     EXPECT_NE(menu, nullptr);
-    std::vector<std::string> lines;
-    if (!menu) return lines;
-    describe(menu, "", lines);
+    if (!menu) return {};
+    std::vector<std::string> lines = kesp::test::menuLines(menu);
     platform::destroyMenu(menu);
     return lines;
 }
