@@ -89,3 +89,7 @@ else()
     ${PROJECT_SOURCE_DIR}/src/platform/portable/utf8_path.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/portable/yes_no_question.cpp)
 endif()
+
+# A conversion that changes a value or its sign is an error in the product's code: a system
+# call's failure value must never pass for a byte count, nor a 64-bit size for a 32-bit one.
+set_source_files_properties(${KESP_SOURCES} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")

@@ -17,8 +17,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# The tests read the menus Kesp.dll returns through the same menu seam the library uses.
-add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS}
+# The boundary tests, and what only Windows has (tests/windows/). The tests read the menus
+# Kesp.dll returns through the same menu seam the library uses.
+file(GLOB KESP_WINDOWS_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/windows/*.cpp)
+add_executable(kesp_boundary_tests ${KESP_TEST_HOST_SOURCES} ${KESP_BOUNDARY_TESTS} ${KESP_WINDOWS_TESTS}
   ${PROJECT_SOURCE_DIR}/src/platform/win32/popup_menu.cpp)
 target_include_directories(kesp_boundary_tests PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src
   ${KESP_TEST_GENERATED_DIR})
@@ -27,7 +29,14 @@ add_dependencies(kesp_boundary_tests Kesp)
 
 add_test(NAME wine_boundary_tests COMMAND kesp_boundary_tests --gtest_brief=1
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-set_tests_properties(wine_boundary_tests PROPERTIES LABELS wine TIMEOUT 1800)
+set_tests_properties(wine_boundary_tests PROPERTIES LABELS wine TIMEOUT 1800 FIXTURES_REQUIRED wine_small_disk)
+# A small disk beside the test program for the full-disk save, where the machine's own Wine
+# runs it and the test run may mount one; the emulated guest mounts its own in the same place.
+set(KESP_WINE_SMALL_DISK ${CMAKE_BINARY_DIR}/bin/small-disk)
+add_test(NAME wine_small_disk_mount COMMAND ${PROJECT_SOURCE_DIR}/scripts/small-disk.sh mount ${KESP_WINE_SMALL_DISK})
+add_test(NAME wine_small_disk_unmount COMMAND ${PROJECT_SOURCE_DIR}/scripts/small-disk.sh unmount ${KESP_WINE_SMALL_DISK})
+set_tests_properties(wine_small_disk_mount PROPERTIES FIXTURES_SETUP wine_small_disk)
+set_tests_properties(wine_small_disk_unmount PROPERTIES FIXTURES_CLEANUP wine_small_disk)
 
 # Reads the DLL's export and import tables; needs no Windows to run.
 add_test(NAME dll_tables

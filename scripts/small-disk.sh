@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Mounts (or unmounts) a 256 KiB tmpfs at the folder given, for the test that saves a map
-# onto a full disk. Mounting needs root; without it, or where mounting is refused, this says
-# so and succeeds, and that test skips. A mounted disk holds the file "mounted".
+# Mounts (or unmounts) a 256 KiB tmpfs at the folder given, for the tests that save a map
+# onto a full disk (the Linux build's, and the Windows build's under the machine's own Wine).
+# Mounting needs root; without it, or where mounting is refused, this says so and succeeds,
+# and that test skips. A mounted disk holds the file "mounted".
 set -uo pipefail
 action="$1"
 folder="$2"

@@ -18,6 +18,7 @@ ctest --preset linux-test
 
 cmake --preset windows
 cmake --build --preset windows
+./scripts/clang-tidy.sh
 if ./scripts/wine-works.sh; then
   export KESP_WINE=native
   echo "Windows tests: the machine's own Wine"

@@ -108,6 +108,15 @@ run_job() {
     export "$assignment"
   done < "$job/env"
 
+  # A small disk that fills up, for the full-disk save test: 256 KiB of memory at
+  # small-disk/ in the program's folder, which Wine reaches through its drive for /.
+  mkdir -p /run/work/prog/small-disk
+  if mount -t tmpfs -o size=256k,uid=kesp,gid=kesp small-disk /run/work/prog/small-disk; then
+    as_user touch /run/work/prog/small-disk/mounted
+  else
+    say "could not mount the small disk: the full-disk save test skips"
+  fi
+
   mkfifo /run/stdout /run/stderr
   cat /run/stdout > "$(port kesp.stdout)" &
   cat /run/stderr > "$(port kesp.stderr)" &
@@ -118,6 +127,7 @@ run_job() {
   as_user wineserver -k
   wait
   echo "$status" > "$job/status"
+  umount /run/work/prog/small-disk 2> /dev/null
   umount /run/work
 }
 

@@ -22,8 +22,9 @@ guest_qemu() {
   # -cpu max without smap=off makes qemu 7.2 crash the guest kernel at the first 32-bit Wine
   # process. mitigations=off: the page-table isolation costs a lot under emulation. The
   # program's output leaves through virtio ports: an emulated UART moves only ~100 KB/s.
+  # The saved state leaves out whether the VM ran, so that a VM saved stopped resumes running.
   (cd "$dir" && exec timeout --foreground -k 10 "$seconds" qemu-system-x86_64 \
-    -nodefaults -display none -no-reboot \
+    -nodefaults -display none -no-reboot -global migration.store-global-state=off \
     -accel tcg,thread=multi -smp 2 -cpu max,smap=off -m 2048 \
     -kernel vmlinuz -initrd initrd.img \
     -append "console=ttyS0 root=/dev/vda rootfstype=ext4 $root_rw init=/usr/local/sbin/kesp-guest-agent panic=-1 mitigations=off quiet kesp.mode=$mode" \

@@ -114,8 +114,11 @@ until grep -q 'kesp-guest: READY' "$build/serve-console.log" 2> /dev/null; do
     || { tail -n 30 "$build/serve-console.log" >&2; die "the guest stopped before Wine was ready"; }
   sleep 0.5
 done
-# Saved while running: a VM stopped first would also resume stopped. The shell that receives
-# the state marks the end of the stream, so we know when to ask how the migration went.
+# Saved stopped: memory saved while the emulated processors still write to it can come back
+# inconsistent (seen: guests that resumed into a kernel BUG or a stuck CPU). Without the
+# run state in the stream (guest_qemu), every run resumes running all the same. The shell
+# that receives the state marks the end of the stream, so we know when to ask how it went.
+echo stop >&8
 echo 'migrate "exec:cat > state.part && touch state.received"' >&8
 until [ -f "$build/state.received" ]; do
   kill -0 "$qemu_pid" 2> /dev/null || die "qemu stopped while saving the VM"

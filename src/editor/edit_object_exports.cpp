@@ -67,5 +67,5 @@ KESP_EXPORT void KESP_STDCALL GetObjectRect(void*, ObjectRect* rect, void*, Edit
 KESP_EXPORT const char* KESP_STDCALL GetHelpFileName() { return "Help\\EmptyObject.chm"; }
 
 KESP_EXPORT int32_t KESP_STDCALL GetFilters(void*, EditData*, uint32_t flags, void*) {
-    return flags & 1;
+    return static_cast<int32_t>(flags & 1);
 }

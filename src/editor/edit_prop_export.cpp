@@ -39,7 +39,7 @@ int32_t editImageList(void* services, EditData* edit) {
     const auto editor = readField<ImageListEditor>(services, kImageListEditorPosition);
     const int32_t result =
         editor(edit, &request, readField<uint32_t>(services, kImageListValuePosition));
-    edit->flags = static_cast<uint8_t>((edit->flags & ~kTilesetCountMask) |
+    edit->flags = static_cast<uint8_t>((edit->flags & ~uint32_t{kTilesetCountMask}) |
                                        (request.imageCount & kTilesetCountMask));
     refreshImageList(services, edit);
     return result;

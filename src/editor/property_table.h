@@ -20,8 +20,8 @@ enum PropertyId : uint32_t {
     kPropDeleteAll = 0x80009,
 };
 
-// The host's property type codes.
-enum PropertyType : uint32_t {
+// The host's codes for the kinds of entry a property sheet shows.
+enum SheetPropertyType : uint32_t {
     kPropTypeButton = 4,
     kPropTypeDropDown = 7,
     kPropTypeSize = 8,

@@ -58,7 +58,7 @@ void buildInfo(AceKind kind) {
         *w++ = d.paramCount;
         for (int p = 0; p < d.paramCount; ++p) *w++ = d.params[p].type;
         for (int p = 0; p < d.paramCount; ++p)
-            *w++ = kind == AceKind::Expression ? 0 : static_cast<int16_t>(menuId + 1 + p);
+            *w++ = static_cast<int16_t>(kind == AceKind::Expression ? 0 : menuId + 1 + p);
     }
     arraysOf(kind).info = InfoBlock{block, words};
 }

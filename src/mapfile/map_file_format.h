@@ -1,5 +1,6 @@
 #pragma once
 // The map file's fixed values: magic, versions, block and data block ids.
+#include <cstddef>
 #include <cstdint>
 
 namespace kesp {
@@ -31,6 +32,10 @@ constexpr uint32_t kSubLayerData = blockId("DATA");
 constexpr uint32_t kWithProperties = 1;
 constexpr uint32_t kWithLayers = 2;
 constexpr uint32_t kWithTilesets = 4;
+
+// A grid's byte size as a payload size of the file, which is 32 bits: grids stay below
+// 4 GiB on every build (model/grid_size.h), so nothing is cut.
+inline uint32_t payloadSize(size_t gridBytes) { return static_cast<uint32_t>(gridBytes); }
 
 // What the count fields can hold.
 constexpr uint32_t kMaxStoredProperties = 0xFFFF;

@@ -283,7 +283,7 @@ private:
 
     // Decompresses the layer's tiles into its grid; returns how many bytes were written.
     uint32_t readTileGrid(Layer& layer) {
-        const uint32_t expected = tileGridBytes(layer);
+        const uint32_t expected = payloadSize(tileGridBytes(layer));
         const uint32_t written = in_.readCompressed(layer.tiles, expected);
         if (written < expected) note(MapReadFinding::kTilesShort, layerIndex_, written, expected);
         return written;
@@ -305,7 +305,7 @@ private:
         SubLayer* sub = grids_.addSubLayer(layer, static_cast<int8_t>(cellSize), defaultValue);
         uint32_t written = 0;
         if (sized && sub && sub->cells) {
-            const uint32_t expected = cellGridBytes(*sub);
+            const uint32_t expected = payloadSize(cellGridBytes(*sub));
             written = in_.readCompressed(sub->cells, expected);
             if (written < expected)
                 note(MapReadFinding::kCellsShort, layerIndex_, written, expected, 0, nullptr,

@@ -15,7 +15,7 @@ char* temporaryName(const char* fileName) {
     const size_t length = std::strlen(fileName);
     char* name = static_cast<char*>(std::malloc(length + sizeof kSavingSuffix));
     if (!name) return nullptr;
-    std::memcpy(name, fileName, length);
+    std::memcpy(name, fileName, length + 1);
     std::memcpy(name + length, kSavingSuffix, sizeof kSavingSuffix);
     return name;
 }

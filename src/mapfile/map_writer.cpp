@@ -71,14 +71,13 @@ void writeLayer(KespOStream& out, const Layer& layer) {
     const uint32_t subCount = total < kMaxStoredSubLayers ? total : kMaxStoredSubLayers;
     out.writeValue(static_cast<uint8_t>(subCount + 1));
     out.writeValue(kTilesData);
-    // On the 32-bit product a grid's size_t byte size is the stream's 32-bit size.
-    out.writeCompressed(layer.tiles, tileGridBytes(layer));
+    out.writeCompressed(layer.tiles, payloadSize(tileGridBytes(layer)));
     for (uint32_t i = 0; i < subCount; ++i) {
         const SubLayer& sub = layer.subLayers.first[i];
         out.writeValue(kSubLayerData);
         out.writeValue(sub.cellSize);
         out.writeValue(sub.defaultValue);
-        out.writeCompressed(sub.cells, cellGridBytes(sub));
+        out.writeCompressed(sub.cells, payloadSize(cellGridBytes(sub)));
     }
 }
 

@@ -3,6 +3,7 @@
 // allocated: a size that does not fit in the address space is refused, never truncated.
 // Grids stay below 4 GiB on 64-bit builds too, so that their byte sizes fit the 32-bit
 // sizes of the map file and its streams.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace kesp {
 
 inline bool gridByteSize(uint32_t width, uint32_t height, uint32_t cellShift, size_t& bytes) {
     const uint64_t cells = static_cast<uint64_t>(width) * height;  // exact: at most 2^64 - 2^33 + 1
-    constexpr size_t kLargest = SIZE_MAX < UINT32_MAX ? SIZE_MAX : UINT32_MAX;
+    constexpr auto kLargest = static_cast<size_t>(std::min<uint64_t>(SIZE_MAX, UINT32_MAX));
     if (cellShift > 3 || cells > (kLargest >> cellShift)) return false;
     bytes = static_cast<size_t>(cells << cellShift);
     return true;

@@ -1,5 +1,6 @@
 // What the file seam does alike on every platform: reads and writes repeated until they are
-// whole, over the one system call of each platform.
+// whole, over the one system call of each platform. A call that reports more bytes than it
+// was given counts as failed: taken at its word it would move the position past the data.
 #include "platform/file.h"
 
 namespace kesp::platform {
@@ -10,7 +11,7 @@ uint32_t File::read(void* destination, uint32_t count) {
     uint32_t arrived = 0;
     while (arrived < count) {
         const int64_t n = readSome(at + arrived, count - arrived);
-        if (n <= 0) break;
+        if (n <= 0 || n > count - arrived) break;
         arrived += static_cast<uint32_t>(n);
     }
     return arrived;
@@ -22,7 +23,7 @@ bool File::write(const void* bytes, uint32_t count) {
     uint32_t written = 0;
     while (written < count) {
         const int64_t n = writeSome(at + written, count - written);
-        if (n <= 0) return false;
+        if (n <= 0 || n > count - written) return false;
         written += static_cast<uint32_t>(n);
     }
     return true;

@@ -15,9 +15,10 @@ T readField(const void* record, size_t position) {
     return value;
 }
 
+// T may be a pointer: the field then is the pointer itself, not what it points at.
 template <class T>
 void writeField(void* record, size_t position, T value) {
-    std::memcpy(static_cast<uint8_t*>(record) + position, &value, sizeof value);
+    std::memcpy(static_cast<uint8_t*>(record) + position, &value, sizeof(T));  // NOLINT(bugprone-sizeof-expression)
 }
 
 }  // namespace kesp

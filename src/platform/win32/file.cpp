@@ -3,31 +3,10 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/win32/wide_path.h"
 
 namespace kesp::platform {
 namespace {
-
-// The path widened byte for byte, in memory of its own; null text when there is no memory
-// for it, which every call below takes as a failure.
-class WidePath {
-public:
-    explicit WidePath(const char* path) {
-        const size_t length = std::strlen(path);
-        text_ = static_cast<wchar_t*>(std::malloc((length + 1) * sizeof(wchar_t)));
-        if (!text_) return;
-        for (size_t i = 0; i < length; ++i) text_[i] = static_cast<uint8_t>(path[i]);
-        text_[length] = 0;
-    }
-    ~WidePath() { std::free(text_); }
-    WidePath(const WidePath&) = delete;
-    WidePath& operator=(const WidePath&) = delete;
-    const wchar_t* text() const { return text_; }
-
-private:
-    wchar_t* text_;
-};
 
 HANDLE handleOf(uintptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -53,14 +32,18 @@ File File::createForWriting(const char* path) {
                                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
+// The failure and the count stay apart: `ok ? n : -1` with n a DWORD is unsigned, and
+// would hand the caller a failure as a count of 4 GiB - 1.
 int64_t File::readSome(void* destination, uint32_t count) {
     DWORD n = 0;
-    return ReadFile(handleOf(handle_), destination, count, &n, nullptr) ? n : -1;
+    if (!ReadFile(handleOf(handle_), destination, count, &n, nullptr)) return -1;
+    return static_cast<int64_t>(n);
 }
 
 int64_t File::writeSome(const void* bytes, uint32_t count) {
     DWORD n = 0;
-    return WriteFile(handleOf(handle_), bytes, count, &n, nullptr) ? n : -1;
+    if (!WriteFile(handleOf(handle_), bytes, count, &n, nullptr)) return -1;
+    return static_cast<int64_t>(n);
 }
 
 bool File::seek(uint32_t position) {

@@ -2,7 +2,6 @@
 // the file (read-only, held open by another program without sharing, in a missing folder)
 // raises "Saving file failed" and leaves the old file byte for byte as it was, with no
 // temporary file beside it; one that can replaces it whole.
-#if defined(_WIN32)
 #include <windows.h>
 
 #include <filesystem>
@@ -11,7 +10,7 @@
 
 #include "mapfile/map_save.h"
 #include "tests/boundary/model_fixture.h"
-#include "tests/boundary/windows_files.h"
+#include "tests/windows/windows_files.h"
 
 namespace kesp::test {
 namespace {
@@ -21,10 +20,8 @@ using Triggers = std::vector<int32_t>;
 class WindowsSafeSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-        root = std::wstring(temp) + L"kesp_safe_save_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+        root = scratchFolder(L"kesp_safe_save_");
+        ASSERT_FALSE(root.empty());
         target = root + L"a.map";
         ASSERT_EQ(save(2, target), Triggers{condition::kFileSaved});
         oldBytes = fileBytes(target);
@@ -43,9 +40,7 @@ protected:
     }
     void expectOldFileKept(const char* what) {
         EXPECT_EQ(fileBytes(target), oldBytes) << what;
-        std::wstring temporary = target;
-        for (const char* c = kSavingSuffix; *c; ++c) temporary += static_cast<wchar_t>(*c);
-        EXPECT_FALSE(exists(temporary)) << what;
+        EXPECT_FALSE(exists(savingName(target))) << what;
     }
 
     std::wstring root;
@@ -82,4 +77,3 @@ TEST_F(WindowsSafeSave, WritableTargetIsReplacedWhole) {
 
 }  // namespace
 }  // namespace kesp::test
-#endif

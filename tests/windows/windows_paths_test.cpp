@@ -1,6 +1,5 @@
 // Map and tileset paths as Windows gives them: drive letters, backslashes, mixed separators
 // and names outside ASCII, through the system's own file and path functions.
-#if defined(_WIN32)
 #include <windows.h>
 
 #include <filesystem>
@@ -11,7 +10,7 @@
 
 #include "mapfile/map_file_format.h"
 #include "tests/boundary/model_fixture.h"
-#include "tests/boundary/windows_files.h"
+#include "tests/windows/windows_files.h"
 #include "tests/host/png_writer.h"
 
 namespace kesp::test {
@@ -27,11 +26,10 @@ std::string latin1(const std::wstring& s) { return std::string(s.begin(), s.end(
 class WindowsPaths : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-        root = std::wstring(temp) + L"kesp_paths_" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+        root = scratchFolder(L"kesp_paths_");
+        ASSERT_FALSE(root.empty());
         ASSERT_EQ(root[1], L':') << "a drive-letter path";
-        for (const wchar_t* leaf : {L"", L"game", L"game\\tiles", L"other", L"caf\u00e9"})
+        for (const wchar_t* leaf : {L"game", L"game\\tiles", L"other", L"caf\u00e9"})
             ASSERT_TRUE(CreateDirectoryW((root + leaf).c_str(), nullptr)) << latin1(leaf);
         image = root + L"game\\tiles\\grass.png";
         writeImage(image);
@@ -178,4 +176,3 @@ TEST_F(TilesetOrigins, PathsThatCannotBeMadeRelativeAreStoredUnchanged) {
 
 }  // namespace
 }  // namespace kesp::test
-#endif
