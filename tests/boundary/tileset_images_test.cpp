@@ -63,6 +63,30 @@ TEST_F(TilesetImages, PngFileBecomesTheImageKeepingTheTilesetColour) {
     EXPECT_TRUE(std::filesystem::remove(png));
 }
 
+// A map whose tileset image is named outside ASCII gets the image back when it loads: the
+// reader's check that the file exists and the opening of it name the same file. Bytes 0x80
+// to 0x9F are where a code page and the byte-for-byte rule disagree.
+TEST_F(TilesetImages, MapLoadsATilesetImageNamedOutsideAscii) {
+    const std::filesystem::path image = folder / std::filesystem::path(u"tuiles \u00e9\u008c.png");
+    ASSERT_TRUE(writePng(file("plain.png"), 2, 1, {1, 2}));
+    std::filesystem::rename(folder / "plain.png", image);
+    const std::u16string map = (folder / "map.bin").u16string();
+    SimHost loader;
+    for (SimHost* h : {&host, &loader}) {
+        ASSERT_EQ(h->create(), 0);
+        h->action(action::kSetBlockOptions, {I(7)});
+        h->action(action::kSetTilesetOrigin, {I(0)});
+    }
+    host.action(action::kAddTileset);
+    host.action(action::kAssignTilesetPath, {T(image.u16string())});
+    host.action(action::kSaveMap, {T(map)});
+    ASSERT_EQ(host.raised, std::vector<int32_t>{condition::kFileSaved});
+
+    loader.action(action::kLoadMap, {T(map)});
+    ASSERT_EQ(loader.raised, std::vector<int32_t>{condition::kFileLoaded});
+    EXPECT_EQ(loader.expression(expression::kTilesetWidth, {I(0)}).raw, 2);
+}
+
 TEST_F(TilesetImages, BmpFileBecomesTheImageToo) {
     const std::vector<uint32_t> pixels = {0x0000FF, 0x00FF00, 0xFF0000, 0x010203, 0x405060, 0x708090};
     const std::string bmp = file("tiles.bmp");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/portable/utf8_path.h"
+
 namespace kesp::platform {
 
 namespace {
@@ -66,9 +68,10 @@ bool combinePaths(char (&out)[kMaxPath], const char* folder, const char* tail) {
     return store(out, text.empty() ? (absolute ? "/" : ".") : text);
 }
 
+// Asked of the same UTF-8 name that opening the file uses.
 bool pathExists(const char* path) {
     struct stat info;
-    return stat(path, &info) == 0;
+    return stat(utf8Path(path).c_str(), &info) == 0;
 }
 
 }  // namespace kesp::platform

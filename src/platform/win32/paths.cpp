@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "platform/win32/wide_path.h"
+
 namespace kesp::platform {
 
 static_assert(kMaxPath == MAX_PATH);
@@ -25,6 +27,9 @@ bool combinePaths(char (&out)[kMaxPath], const char* folder, const char* tail) {
     return PathCombineA(out, folder, tail) != nullptr;
 }
 
-bool pathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const char* path) {
+    const WidePath wide(path);
+    return wide.text() && GetFileAttributesW(wide.text()) != INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace kesp::platform
