@@ -122,7 +122,8 @@ echo "fuzz campaign ($target): $total executions, no findings; replaying the cor
 # own failure counts.
 export CHECKED="$checked" REPLAY_LOGS="$out/replay-logs" ASAN_OPTIONS="$checked_options"
 rm -rf "$REPLAY_LOGS" && mkdir -p "$REPLAY_LOGS"
-find "$out/corpus" -type f | xargs -r -P "$jobs" -n 40 sh -c '
+# shellcheck disable=SC2016 # the batch's script expands its own arguments and variables
+find "$out/corpus" -type f -print0 | xargs -0 -r -P "$jobs" -n 40 sh -c '
   log=$(mktemp "$REPLAY_LOGS/batch.XXXXXX")
   "$CHECKED" "$@" >/dev/null 2>"$log" && { rm -f "$log"; exit 0; }
   for input in "$@"; do

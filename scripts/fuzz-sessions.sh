@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Runs a libFuzzer target for a bounded time in short sessions, each starting from the seeds
 # and everything found so far. Sourced by the fuzz scripts.
 #
@@ -20,7 +21,7 @@ fuzz_in_sessions() {
   local options="detect_leaks=0:quarantine_size_mb=16:allocator_may_return_null=1:max_allocation_size_mb=64"
   while [ $((SECONDS - start)) -lt "$seconds" ]; do
     left=$((seconds - (SECONDS - start)))
-    find $seeds "$out/corpus" -type f 2>/dev/null | paste -sd, - | tr -d "\n" >"$out/inputs.txt"
+    find ${seeds:+"$seeds"} "$out/corpus" -type f 2>/dev/null | paste -sd, - | tr -d "\n" >"$out/inputs.txt"
     local seeding=()
     [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
     # A process whose allocator gave out can hang in its own crash report: the session's

@@ -15,6 +15,7 @@ packages=(
   zlib1g-dev libgtest-dev libpugixml-dev nlohmann-json3-dev libcli11-dev tiled
   qemu-user-static
   qemu-system-x86 mmdebstrap e2fsprogs
+  shellcheck clang-tidy
 )
 
 sudo_if_needed() {

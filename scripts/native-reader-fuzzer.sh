@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Builds the map file reader's fuzz target natively. Sourced by the fuzz scripts.
 #
 # build_native_reader_fuzzer OUTPUT OPTIMIZATION SANITIZERS: e.g. "-O1" "address,undefined"
@@ -6,6 +7,7 @@
 # zlib linked in so that its blocks are counted too.
 build_native_reader_fuzzer() {
   local output="$1" optimization="$2" sanitizers="$3" heap=()
+  # shellcheck disable=SC2054 # the linker option's parts are separated by commas
   case "$sanitizers" in
     *address*) heap=(-lz) ;;
     *) heap=(tests/fuzz/campaign_heap.cpp -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc,--wrap=free

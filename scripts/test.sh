@@ -8,6 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-prerequisites.sh
 ./scripts/setup-i386-execution.sh
+# Every script the builds and tests run, sourced ones followed.
+shellcheck -x -P scripts scripts/*.sh .ci/run
+echo "shellcheck: no findings in scripts/ and .ci/run"
 
 cmake --preset linux-test
 cmake --build --preset linux-test

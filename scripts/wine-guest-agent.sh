@@ -43,7 +43,8 @@ mount_once devpts devpts /dev/pts
 mount_once tmpfs shm /dev/shm
 
 mode=
-for word in $(cat /proc/cmdline); do
+read -ra words < /proc/cmdline
+for word in "${words[@]}"; do
   case $word in kesp.mode=*) mode=${word#kesp.mode=} ;; esac
 done
 
@@ -105,6 +106,7 @@ run_job() {
   date -s "@$(cat "$job/now")" > /dev/null
   mapfile -d '' args < "$job/args"
   while IFS= read -r -d '' assignment; do
+    # shellcheck disable=SC2163 # the assignment is NAME=value, exported as it stands
     export "$assignment"
   done < "$job/env"
 

@@ -1,11 +1,14 @@
+# shellcheck shell=bash
 # Sourced by wine-guest-image.sh and wine-guest-run.sh: where the guest's files live and the
 # one qemu command line that boots it. A saved VM only resumes under the same devices, so the
 # snapshot boot and every run must start qemu through guest_qemu alike.
 
+# shellcheck disable=SC2034 # used by the scripts that source this one
 guest_cache_root="${KESP_GUEST_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kesp-wine-guest}"
 
 # The work disk's size is fixed: the guest saw this capacity when it was saved and never reads
 # it again. Runs swap in their own disk of the same size.
+# shellcheck disable=SC2034 # used by the scripts that source this one
 guest_work_disk_size=1G
 
 # Usage: guest_qemu SECONDS DIR MODE ROOT_RW WORK_IMG CONSOLE_LOG STDOUT_SINK STDERR_SINK [QEMU ARGS...]
@@ -40,7 +43,7 @@ guest_qemu() {
 # Stops a qemu that was started with -pidfile FILE, if it still runs.
 guest_kill() {
   local pid
-  pid=$(cat "$1" 2> /dev/null) && kill "$pid" 2> /dev/null || true
+  if pid=$(cat "$1" 2> /dev/null); then kill "$pid" 2> /dev/null || true; fi
 }
 
 # qemu's option parser takes ",," for a comma inside a value.

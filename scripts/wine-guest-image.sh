@@ -41,7 +41,8 @@ if [ -f "$dest/state" ]; then
   exit 0
 fi
 
-[ "$(id -u)" -eq 0 ] || die "building the guest needs root (mmdebstrap --mode=root)"
+[ "$(id -u)" -eq 0 ] || die "building the guest needs root (# shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's, expanded when they run
+mmdebstrap --mode=root)"
 mkdir -p "$guest_cache_root"
 # One build at a time; a second caller waits and then finds the folder built.
 exec 9> "$guest_cache_root/.lock-$key"
@@ -74,6 +75,7 @@ started=$SECONDS
 
 log "installing Debian $suite with Wine into $root (a few minutes)"
 # A small initrd that only knows the guest's own disks: it loads faster than Debian's.
+# shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's, expanded when they run
 mmdebstrap --mode=root --variant=apt --architectures=amd64,i386 --include="$guest_packages" \
   --essential-hook='mkdir -p "$1/etc/initramfs-tools/conf.d" "$1/usr/share/initramfs-tools/modules.d"' \
   --essential-hook='printf "MODULES=list\nRESUME=none\n" > "$1/etc/initramfs-tools/conf.d/kesp"' \
@@ -81,7 +83,7 @@ mmdebstrap --mode=root --variant=apt --architectures=amd64,i386 --include="$gues
   "$suite" "$root" "$sources" >&2 || die "mmdebstrap failed"
 
 kernels=("$root"/boot/vmlinuz-*)
-[ ${#kernels[@]} -eq 1 ] && [ -f "${kernels[0]}" ] || die "expected one kernel in $root/boot"
+if [ ${#kernels[@]} -ne 1 ] || [ ! -f "${kernels[0]}" ]; then die "expected one kernel in $root/boot"; fi
 cp "${kernels[0]}" "$build/vmlinuz"
 cp "$root/boot/initrd.img-${kernels[0]#*/boot/vmlinuz-}" "$build/initrd.img"
 install -m 755 "$here/wine-guest-agent.sh" "$root/usr/local/sbin/kesp-guest-agent"

@@ -39,6 +39,7 @@ guest_dir=$("$here/wine-guest-image.sh") || { log "the Wine guest could not be b
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/kesp-wine-guest.XXXXXX")
 readers=()
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   guest_kill "$run/qemu.pid"
   if [ ${#readers[@]} -gt 0 ]; then kill "${readers[@]}" 2> /dev/null || true; fi
