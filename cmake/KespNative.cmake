@@ -4,7 +4,6 @@
 set(KESP_CORE_SOURCES ${KESP_SOURCES})
 list(FILTER KESP_CORE_SOURCES INCLUDE REGEX
      "/src/(model|mapfile)/|/src/platform/(file|portable/(file|paths|utf8_path))\\.cpp$")
-list(APPEND KESP_CORE_SOURCES ${PROJECT_SOURCE_DIR}/tools/core/surface_release.cpp)
 
 find_package(ZLIB REQUIRED)
 add_library(kesp_core STATIC ${KESP_CORE_SOURCES})

@@ -19,7 +19,7 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -DKESP_NATIVE_CORE \
   tests/fuzz/tiled_reader_fuzz.cpp \
   tools/kesp-map/{check_report,image_file,json_file,kesp_map,kesp_to_tiled,layer_data,output_file,text_codec,tiled_common,tiled_to_kesp,tmx_file}.cpp \
   src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
-  src/platform/portable/utf8_path.cpp src/model/*.cpp tools/core/surface_release.cpp \
+  src/platform/portable/utf8_path.cpp src/model/*.cpp \
   -lpugixml -lz -o "$out/tiled_reader_fuzz"
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

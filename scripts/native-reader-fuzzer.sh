@@ -18,6 +18,6 @@ build_native_reader_fuzzer() {
     -Isrc -I. \
     tests/fuzz/map_reader_fuzz.cpp tests/fuzz/live_heap_bytes.cpp tests/host/layer_invariants.cpp \
     src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
-    src/platform/portable/utf8_path.cpp src/model/*.cpp tools/core/surface_release.cpp \
+    src/platform/portable/utf8_path.cpp src/model/*.cpp \
     "${heap[@]}" -o "$output"
 }

@@ -49,7 +49,7 @@ bool createSlotTilesets(MapObject* map, const EditData& edit, Surface* window,
 void releaseInstance(MapObject* map) {
     destroyViewportList(map->viewports);
     destroyLayerList(map->layers);
-    destroyTilesetList(map->tilesets);
+    destroyTilesetList(map->tilesets, releaseTilesetImage);
     destroyPropertyMap(map->mapProperties);
     delete map->exprFetch;
 }

@@ -26,8 +26,7 @@ bool readyImage(Tileset& tileset) {
 
 void discardDerivedImage(Tileset& tileset) {
     if (!tileset.derivedImage) return;
-    kespSurfaceDestruct(tileset.derivedImage);
-    delete tileset.derivedImage;
+    releaseTilesetImage(tileset.derivedImage);
     tileset.derivedImage = nullptr;
 }
 
@@ -61,6 +60,11 @@ bool decodeImageFile(const uint16_t* filePath, uint32_t imageFilter, Surface* ta
 }
 
 }  // namespace
+
+void releaseTilesetImage(Surface* image) {
+    kespSurfaceDestruct(image);
+    delete image;
+}
 
 bool tilesetHasValidImage(const Tileset& tileset) {
     return tileset.image && kespSurfaceIsValid(tileset.image);

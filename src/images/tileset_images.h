@@ -14,6 +14,10 @@ struct ImageSize {
     int32_t height;
 };
 
+// Destroys a surface that a tileset held (its image or derived image): the tileset list's
+// ImageRelease wherever tilesets get images.
+void releaseTilesetImage(Surface* image);
+
 // The image's size, or 0 x 0 without an image or with one that holds no picture.
 ImageSize tilesetImageSize(const Tileset& tileset);
 bool tilesetHasValidImage(const Tileset& tileset);

@@ -162,7 +162,7 @@ private:
     }
 
     void readTilesets() {
-        deleteAllTilesets(map_.tilesets, map_.currentTileset);
+        deleteAllTilesets(map_.tilesets, map_.currentTileset, settings_.releaseImage);
         uint8_t count = 0;
         in_.readValue(count);
         for (uint32_t i = 0; i < count; ++i) {

@@ -17,6 +17,8 @@ struct MapReadSettings {
     // handed through. False only when memory ran out.
     bool (*loadTilesetImage)(Tileset& tileset, void* context);
     void* imageContext;
+    // Releases the images of the tilesets a tilesets block replaces.
+    ImageRelease releaseImage;
 };
 
 // True when the file was a map file whose block list ended without a fault and memory

@@ -8,6 +8,10 @@ namespace kesp {
 
 struct Surface;  // host graphics library surface in 16 bytes of caller storage
 
+// How the owner of tilesets destroys a surface one of them holds. The model knows surfaces
+// only by address; whoever makes them (the images module) says how they go.
+using ImageRelease = void (*)(Surface* image);
+
 constexpr uint32_t kDefaultTransparentColor = 0xFF00FF;
 constexpr size_t kPathFieldSize = 256;
 

@@ -3,15 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "images/host_graphics.h"
-
 namespace kesp {
 namespace {
 
-void destroySurface(Surface*& surface) {
-    if (!surface) return;
-    kespSurfaceDestruct(surface);
-    delete surface;
+void releaseSurface(Surface*& surface, ImageRelease release) {
+    if (surface && release) release(surface);
     surface = nullptr;
 }
 
@@ -23,19 +19,19 @@ TilesetList* createTilesetList() {
     return list;
 }
 
-void destroyTileset(Tileset& tileset) {
-    destroySurface(tileset.image);
-    destroySurface(tileset.derivedImage);
+void destroyTileset(Tileset& tileset, ImageRelease release) {
+    releaseSurface(tileset.image, release);
+    releaseSurface(tileset.derivedImage, release);
 }
 
-void clearTilesetList(TilesetList& list) {
-    for (Tileset* t = list.first; t != list.last; ++t) destroyTileset(*t);
+void clearTilesetList(TilesetList& list, ImageRelease release) {
+    for (Tileset* t = list.first; t != list.last; ++t) destroyTileset(*t, release);
     arrayFreeStorage(list);
 }
 
-void destroyTilesetList(TilesetList* list) {
+void destroyTilesetList(TilesetList* list, ImageRelease release) {
     if (!list) return;
-    clearTilesetList(*list);
+    clearTilesetList(*list, release);
     delete list;
 }
 
@@ -57,12 +53,12 @@ void setCurrentTileset(TilesetList& list, Tileset*& current, uint32_t index) {
     current = arrayAt(list, index);
 }
 
-bool deleteTileset(TilesetList& list, Tileset*& current, uint32_t index) {
+bool deleteTileset(TilesetList& list, Tileset*& current, uint32_t index, ImageRelease release) {
     Tileset* doomed = arrayAt(list, index);
     if (!doomed) return false;
     uint32_t position = currentTilesetPosition(list, current);
     if (position == index) position = kNoTileset;
-    destroyTileset(*doomed);
+    destroyTileset(*doomed, release);
     arrayRemove(list, index);
     current = arrayAt(list, position);
     return true;
@@ -79,8 +75,8 @@ bool swapTilesets(TilesetList& list, uint32_t a, uint32_t b) {
     return true;
 }
 
-void deleteAllTilesets(TilesetList& list, Tileset*& current) {
-    clearTilesetList(list);
+void deleteAllTilesets(TilesetList& list, Tileset*& current, ImageRelease release) {
+    clearTilesetList(list, release);
     current = nullptr;
 }
 

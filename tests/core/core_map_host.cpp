@@ -22,7 +22,7 @@ PathRules pathRulesOf(const CoreMapRecord& map, const char* fileName) {
 
 CoreMapHost::~CoreMapHost() {
     destroyLayerList(record_.layers);
-    destroyTilesetList(record_.tilesets);
+    destroyTilesetList(record_.tilesets, nullptr);  // the map core alone holds no surfaces
     destroyPropertyMap(record_.mapProperties);
 }
 

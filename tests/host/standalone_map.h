@@ -21,7 +21,7 @@ struct StandaloneMap {
     StandaloneMap& operator=(const StandaloneMap&) = delete;
     ~StandaloneMap() {
         destroyLayerList(layers);
-        destroyTilesetList(tilesets);
+        destroyTilesetList(tilesets, nullptr);  // no surfaces without the graphics library
         destroyPropertyMap(properties);
     }
 };

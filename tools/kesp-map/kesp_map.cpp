@@ -54,7 +54,7 @@ KespMap::KespMap()
 
 KespMap::~KespMap() {
     destroyLayerList(layers);
-    destroyTilesetList(tilesets);
+    destroyTilesetList(tilesets, nullptr);  // the tool's tilesets hold no surfaces
     destroyPropertyMap(properties);
 }
 

@@ -45,7 +45,7 @@ int32_t KESP_STDCALL actLoadMap(MapObject* map, int32_t, int32_t) {
         return 0;
     }
     const MapReadSettings settings{map->blockOptions, pathRulesOf(map, fileName.text), hostWindowValue(map),
-                                   loadTilesetImage, map};
+                                   loadTilesetImage, map, releaseTilesetImage};
     const bool loaded = readMap(in, contentOf(map), settings);
     if (map->blockOptions & kWithTilesets) map->currentTileset = nullptr;
     map->currentLayer = nullptr;

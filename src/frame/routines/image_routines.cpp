@@ -73,7 +73,8 @@ int32_t KESP_STDCALL actAddTilesetsFromSurface(MapObject* map, int32_t, int32_t)
         if (!added || setTilesetImageFromSurfaceObject(*added, surfaceObject, i, map->displayDepth) ==
                           ImageResult::kOutOfMemory) {
             // A tileset for every image, or none: those added so far go again.
-            while (arrayCount(list) > before) deleteTileset(list, map->currentTileset, arrayCount(list) - 1);
+            while (arrayCount(list) > before)
+                deleteTileset(list, map->currentTileset, arrayCount(list) - 1, releaseTilesetImage);
             break;
         }
     }

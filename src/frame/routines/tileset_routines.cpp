@@ -57,13 +57,13 @@ int32_t KESP_STDCALL actSwapTilesets(MapObject* map, int32_t, int32_t) {
 }
 
 int32_t KESP_STDCALL actDeleteTileset(MapObject* map, int32_t param1, int32_t) {
-    if (deleteTileset(*map->tilesets, map->currentTileset, static_cast<uint32_t>(param1)))
+    if (deleteTileset(*map->tilesets, map->currentTileset, static_cast<uint32_t>(param1), releaseTilesetImage))
         markRedraw(map);
     return 0;
 }
 
 int32_t KESP_STDCALL actDeleteAllTilesets(MapObject* map, int32_t, int32_t) {
-    deleteAllTilesets(*map->tilesets, map->currentTileset);
+    deleteAllTilesets(*map->tilesets, map->currentTileset, releaseTilesetImage);
     return 0;
 }
 
