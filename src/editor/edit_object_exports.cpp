@@ -24,11 +24,11 @@ void writeText16(char16_t* buffer, const char* text) {
 }  // namespace
 
 KESP_EXPORT int32_t KESP_STDCALL CreateObject(void*, void*, EditData* edit) {
-    writeU16(edit->defaultTileWidth, 16);
-    edit->defaultTileHeight = 16;
-    edit->tilesetOrigin = 2;  // map file folder
+    writeU16(edit->defaultTileWidth, kNewObjectTileSize);
+    edit->defaultTileHeight = kNewObjectTileSize;
+    edit->tilesetOrigin = kDefaultOrigin;
     std::memset(edit->imageIds, 0, sizeof edit->imageIds);
-    edit->flags = 0x60;  // property and layer blocks, no tilesets
+    edit->flags = blockOptionsFlags(kNewObjectBlockOptions);  // and no tileset images
     return 0;
 }
 

@@ -34,8 +34,8 @@ int32_t editImageList(void* services, EditData* edit) {
     request.maxImages = kImageSlots;
     request.imageIds = &edit->imageIds[0][0];
     request.slotTitles = kImageSlotTitles;
-    request.value32 = 256;
-    request.value36 = 256;
+    request.value32 = kImageListValue;
+    request.value36 = kImageListValue;
     const auto editor = readField<ImageListEditor>(services, kImageListEditorPosition);
     const int32_t result =
         editor(edit, &request, readField<uint32_t>(services, kImageListValuePosition));

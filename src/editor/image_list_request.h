@@ -15,9 +15,11 @@ struct ImageListRequest {
     uint8_t* imageIds;    // edited in place
     const char* const* slotTitles;
     uint32_t reserved28;  // 0
-    uint32_t value32;     // 256
-    uint32_t value36;     // 256
+    uint32_t value32;     // kImageListValue
+    uint32_t value36;     // kImageListValue
 };
+// What the request carries at bytes 32 and 36; the meaning is the host editor's.
+constexpr uint32_t kImageListValue = 256;
 static_assert(sizeof(ImageListRequest) == 40);
 static_assert(offsetof(ImageListRequest, imageCount) == 8);
 static_assert(offsetof(ImageListRequest, maxImages) == 12);

@@ -12,9 +12,9 @@ namespace {
 // The flags-byte bit behind each block check box, or 0 for any other property.
 uint8_t blockBitOf(uint32_t id) {
     switch (id) {
-        case kPropPropertyBlock: return 0x20;
-        case kPropLayerBlock: return 0x40;
-        case kPropTilesetBlock: return 0x80;
+        case kPropPropertyBlock: return blockOptionsFlags(kWithProperties);
+        case kPropLayerBlock: return blockOptionsFlags(kWithLayers);
+        case kPropTilesetBlock: return blockOptionsFlags(kWithTilesets);
         default: return 0;
     }
 }

@@ -7,15 +7,22 @@
 
 using namespace kesp;
 
+namespace {
+
+// GetInfos' answer to each info code it knows; any other code gets 0. The meanings are the
+// host's.
+struct InfoAnswer {
+    int32_t code;
+    uint32_t answer;
+};
+constexpr InfoAnswer kInfoAnswers[] = {{0, 768}, {2, 256}, {6, 2}, {7, 251}, {8, 1}};
+
+}  // namespace
+
 KESP_EXPORT uint32_t KESP_STDCALL GetInfos(int32_t code) {
-    switch (code) {
-        case 0: return 768;
-        case 2: return 256;
-        case 6: return 2;
-        case 7: return 251;
-        case 8: return 1;
-        default: return 0;
-    }
+    for (const InfoAnswer& known : kInfoAnswers)
+        if (known.code == code) return known.answer;
+    return 0;
 }
 
 KESP_EXPORT int32_t KESP_STDCALL Initialize(void*, int32_t) { return 0; }
@@ -29,11 +36,11 @@ KESP_EXPORT int32_t KESP_STDCALL GetRunObjectInfos(void*, RunObjectInfo* info) {
     info->actionCount = action::kCount;
     info->expressionCount = expression::kCount;
     info->editDataSize = sizeof(EditData);
-    info->setting20 = 256;
-    info->setting24 = 100;
-    info->setting26 = 0;
+    info->setting20 = kSetting20;
+    info->setting24 = kSetting24;
+    info->setting26 = kSetting26;
     info->identifier = kObjectIdentifier;
-    info->setting32 = 1;
+    info->setting32 = kSetting32;
     return 1;
 }
 

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mapfile/map_file_format.h"
+#include "mapfile/tileset_paths.h"
+
 namespace kesp {
 
 constexpr int kImageSlots = 16;
@@ -36,6 +39,11 @@ inline void writeU16(uint8_t (&bytes)[2], uint16_t value) {
 constexpr uint8_t kTilesetCountMask = 0x1F;
 constexpr int kBlockOptionsShift = 5;
 
+// What a new object holds besides the default origin: tiles of 16 x 16, the properties and
+// layers blocks and no tilesets block.
+constexpr uint16_t kNewObjectTileSize = 16;
+constexpr uint32_t kNewObjectBlockOptions = kWithProperties | kWithLayers;
+
 inline uint32_t tilesetCountOf(const EditData& e) { return e.flags & kTilesetCountMask; }
 // The count field holds up to 31, but there are only sixteen slots: a damaged record never
 // leads past them.
@@ -44,5 +52,9 @@ inline uint32_t imageSlotsInUse(const EditData& e) {
     return count < kImageSlots ? count : kImageSlots;
 }
 inline uint32_t blockOptionsOf(const EditData& e) { return e.flags >> kBlockOptionsShift; }
+// The flags bits that hold the given block options.
+constexpr uint8_t blockOptionsFlags(uint32_t blockOptions) {
+    return static_cast<uint8_t>(blockOptions << kBlockOptionsShift);
+}
 
 }  // namespace kesp

@@ -5,6 +5,12 @@
 
 namespace kesp {
 
+// The fixed settings written at bytes 20, 24, 26 and 32; their meanings are the host's.
+constexpr uint32_t kSetting20 = 256;
+constexpr uint8_t kSetting24 = 100;
+constexpr uint16_t kSetting26 = 0;
+constexpr uint16_t kSetting32 = 1;
+
 struct RunObjectInfo {
     void* const* conditionRoutines;
     void* const* actionRoutines;

@@ -14,6 +14,8 @@ enum TilesetOrigin : uint32_t {
     kOriginUserPath = 3,
     kOriginCustom = 4,  // identifiers, not files: never looked up on disk
 };
+// How a new object, and the map tool, store tileset paths.
+constexpr uint32_t kDefaultOrigin = kOriginMapFileFolder;
 
 struct PathRules {
     uint32_t origin;

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "mapfile/map_content.h"
+#include "mapfile/map_file_format.h"
 #include "mapfile/map_read_listener.h"
+#include "mapfile/tileset_paths.h"
 
 namespace kesp::tool {
 
 // How tileset paths are stored and resolved: the origin and its folders (Kesp's rules).
 struct PathSettings {
-    uint32_t origin = 2;  // the map file's folder, as a new object saves
+    uint32_t origin = kDefaultOrigin;
     std::string appPath;
     std::string userPath;
 };
@@ -40,8 +42,8 @@ struct KespMap {
     // The stored form of each tileset's path, where it is known (as a file held it); a
     // save forms the others from the tileset's path by the origin's rule.
     std::vector<std::optional<std::string>> storedPaths;
-    // Which blocks a save writes: 1 properties, 2 layers, 4 tilesets.
-    uint32_t blockOptions = 7;
+    // Which blocks a save writes.
+    uint32_t blockOptions = kWithProperties | kWithLayers | kWithTilesets;
 };
 
 struct LoadResult {
