@@ -105,7 +105,8 @@ void BM_LoadMap(benchmark::State& state) {
     std::vector<uint8_t> destination(grids.front().size);
     save(sourceMap(), level);
     BenchMap loaded;
-    const MapReadSettings settings{kWithLayers, kRules, 0, [](Tileset&, void*) { return true; }, nullptr};
+    const MapReadSettings settings{kWithLayers, kRules, 0, [](Tileset&, void*) { return true; }, nullptr,
+                                   nullptr};
     const double ours = kesp::bench::secondsOfLoop(state, [&] {
         KespIStream in(fileName().c_str());
         benchmark::DoNotOptimize(readMap(in, loaded.content, settings));

@@ -1,8 +1,11 @@
-# 32-bit Linux build with the host's g++ and multilib: same record layouts as the Windows library.
+# 32-bit Linux build with the host's g++ (or the compiler a preset names: clang for the fuzz
+# targets) and multilib: same record layouts as the Windows library.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER gcc)
-set(CMAKE_CXX_COMPILER g++)
+if(NOT CMAKE_C_COMPILER)
+  set(CMAKE_C_COMPILER gcc)
+  set(CMAKE_CXX_COMPILER g++)
+endif()
 set(CMAKE_C_FLAGS_INIT "-m32")
 set(CMAKE_CXX_FLAGS_INIT "-m32")
 set(CMAKE_ASM_FLAGS_INIT "-m32")

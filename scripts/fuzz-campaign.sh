@@ -21,7 +21,6 @@
 # that scripts/test.sh makes (linux-native for the reader's seeds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/native-reader-fuzzer.sh
 target="${1:?reader or events}"
 wanted="${2:-10000000}"
 out="$PWD/build/fuzz-campaign/$target"  # absolute: the events target works in a folder of its own
@@ -36,22 +35,14 @@ case "$target" in
   reader)
     KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
       --gtest_brief=1 --gtest_filter='MapFileFuzzSeeds.*' >/dev/null
-    build_native_reader_fuzzer "$out/fast_fuzz" -O2 undefined
-    build_native_reader_fuzzer "$out/checked_fuzz" -O1 address,undefined
-    fast="$out/fast_fuzz" checked="$out/checked_fuzz" max_len=16384 checked_options=detect_leaks=1
+    presets=(native-fuzz-campaign native-fuzz) binary=map_reader_fuzz max_len=16384 checked_options=detect_leaks=1
     ;;
   events)
-    for build in fast checked; do
-      campaign=OFF
-      [ $build = fast ] && campaign=ON
-      cmake -S tests/fuzz -B "$out/$build-build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESP_FUZZ_CAMPAIGN=$campaign \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_ASM_COMPILER=clang >/dev/null
-      cmake --build "$out/$build-build" --target event_sequence_fuzz >/dev/null
-    done
+    presets=(linux-fuzz-campaign linux-fuzz) binary=event_sequence_fuzz
     # Inputs of at most 128 bytes: sequences of some ten to twenty calls, nested ones
     # included. Longer inputs, which the fuzzer grows towards, make each run ten times slower
     # (every call is followed by checks over the whole map).
-    fast="$out/fast-build/event_sequence_fuzz" checked="$out/checked-build/event_sequence_fuzz" max_len=128
+    max_len=128
     # Under the emulator an input that grows grids of tens of megabytes takes seconds, and
     # the fuzzer learns to prefer such inputs: grids above 1 MiB are refused, so the same
     # actions meet the refusal of memory instead. (Saving, resizing and sub-layers over grids
@@ -73,6 +64,13 @@ case "$target" in
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
 esac
+# The fast build fuzzes; the checked one (the test command's) replays the corpus at the end.
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --target "$binary" >/dev/null
+done
+fast="$PWD/build/${presets[0]}/tests/fuzz/$binary"
+checked="$PWD/build/${presets[1]}/tests/fuzz/$binary"
 
 total=$(awk 'END { print $3 + 0 }' "$out/executions.log" 2>/dev/null || echo 0)
 while [ "$total" -lt "$wanted" ]; do

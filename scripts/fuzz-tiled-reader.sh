@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes kesp-map's TMX and Tiled JSON readers (and the conversions after them) natively for
-# a bounded time (seconds, default 30), seeded by the example map in every encoding. Needs
-# the linux-native build. Fails on any finding.
+# a bounded time (seconds, default 30), seeded by the example map in every encoding; the
+# target is the native-fuzz preset's. Needs the linux-native build. Fails on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
@@ -13,17 +13,11 @@ for encoding in csv xml base64 zlib gzip; do
   "$tool" convert --encoding "$encoding" examples/village.kmap "$out/seeds/village-$encoding.tmj"
 done
 
-clang++ -std=c++20 -g -O1 -Wall -Wextra -DKESP_NATIVE_CORE \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -Isrc -Itools/kesp-map -I. \
-  tests/fuzz/tiled_reader_fuzz.cpp \
-  tools/kesp-map/{check_report,image_file,json_file,kesp_map,kesp_to_tiled,layer_data,output_file,text_codec,tiled_common,tiled_to_kesp,tmx_file}.cpp \
-  src/mapfile/*.cpp src/platform/file.cpp src/platform/portable/file.cpp src/platform/portable/paths.cpp \
-  src/platform/portable/utf8_path.cpp src/model/*.cpp \
-  -lpugixml -lz -o "$out/tiled_reader_fuzz"
+cmake --preset native-fuzz >/dev/null
+cmake --build --preset native-fuzz --target tiled_reader_fuzz >/dev/null
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  "$out/tiled_reader_fuzz" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
+  build/native-fuzz/tests/fuzz/tiled_reader_fuzz -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$out/artifacts/" "$out/corpus" "$out/seeds" 2>"$out/run.log" || {
   tail -n 60 "$out/run.log"
   echo "fuzz (Tiled readers): finding in $out/artifacts"

@@ -37,7 +37,7 @@ int32_t CoreMapHost::load(const char* fileName) {
     if (!in.good()) return condition::kLoadingFileFailed;
     // No graphics library here: a tileset whose file exists stays without an image.
     const MapReadSettings settings{record_.blockOptions, pathRulesOf(record_, fileName), 0,
-                                   [](Tileset&, void*) { return true; }, nullptr};
+                                   [](Tileset&, void*) { return true; }, nullptr, nullptr};
     const bool loaded = readMap(in, contentOf(record_), settings);
     if (record_.blockOptions & kWithTilesets) record_.currentTileset = nullptr;
     record_.currentLayer = nullptr;

@@ -28,7 +28,7 @@ void loadAndCheck() {
     const char folder[256] = "/tmp/";
     // Custom origin: stored paths are identifiers, never opened.
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, inputFile().c_str()}, 0,
-                                   [](Tileset&, void*) -> bool { std::abort(); }, nullptr};
+                                   [](Tileset&, void*) -> bool { std::abort(); }, nullptr, nullptr};
     KespIStream in(inputFile().c_str());
     readMap(in, map.content, settings);
     const std::string broken = test::brokenLayerInvariant(*map.layers);

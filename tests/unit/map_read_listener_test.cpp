@@ -36,7 +36,7 @@ bool load(const std::vector<uint8_t>& bytes, StandaloneMap& map, MapReadListener
     KespIStream in(file.name());
     const char folder[256] = "/tmp/";
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, file.name()}, 0,
-                                   [](Tileset&, void*) { return true; }, nullptr};
+                                   [](Tileset&, void*) { return true; }, nullptr, nullptr};
     return readMap(in, map.content, settings, listener);
 }
 

@@ -95,7 +95,7 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
     // user's origin resolves them afterwards with the product's own rule.
     const MapReadSettings settings{kWithProperties | kWithLayers | kWithTilesets,
                                    PathRules{kOriginCustom, "", "", fileName.c_str()}, 0, [](Tileset&, void*) { return true; },
-                                   nullptr};
+                                   nullptr, nullptr};
     Collector collector(result);
     result.loaded = readMap(in, map.content(), settings, &collector);
     map.currentTileset = nullptr;
