@@ -1,12 +1,8 @@
 # The native build: the map core (model, map files, and the path rules and file seam they
 # use) as a static library for this machine's own word size, the kesp-map tool over it, and
 # their tests. Nothing of the host boundary is built here.
-set(KESP_CORE_SOURCES ${KESP_SOURCES})
-list(FILTER KESP_CORE_SOURCES INCLUDE REGEX
-     "/src/(model|mapfile)/|/src/platform/(file|portable/(file|paths|utf8_path))\\.cpp$")
-
 find_package(ZLIB REQUIRED)
-add_library(kesp_core STATIC ${KESP_CORE_SOURCES})
+add_library(kesp_core STATIC ${KESP_CORE_SOURCES} ${KESP_PORTABLE_CORE_SEAMS})
 target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(kesp_core PUBLIC KESP_NATIVE_CORE)
 target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB)

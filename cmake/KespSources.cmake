@@ -1,29 +1,8 @@
-# The product's sources, listed one by one so that nothing enters Kesp.dll unintended:
-# the code every build shares, and the operating-system seams of this target.
-set(KESP_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/frame/ace_exports.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/declarations/actions.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/declarations/conditions.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/declarations/expressions.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/host_arrays.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/host_graphics_values.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/host_services.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/host_text.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/library_attach.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/lifecycle.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/cursor_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/file_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/image_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/layer_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/placement_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/property_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/settings_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/sub_layer_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/tileset_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/trigger_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/routines/viewport_routines.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/viewport_accessors.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/viewport_list.cpp
+# The product's sources, listed one by one so that nothing enters Kesp.dll unintended. The
+# map core (model, map files and the file seam's shared part) also builds natively for the
+# tools with the portable seams it needs; the rest is the host boundary, the images, the
+# editor and the operating-system seams of each target.
+set(KESP_CORE_SOURCES
   ${PROJECT_SOURCE_DIR}/src/model/cursor_clip.cpp
   ${PROJECT_SOURCE_DIR}/src/model/cursor_ops.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_grid.cpp
@@ -47,6 +26,35 @@ set(KESP_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mapfile/map_save.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/map_writer.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/tileset_paths.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/file.cpp)
+set(KESP_PORTABLE_CORE_SEAMS
+  ${PROJECT_SOURCE_DIR}/src/platform/portable/file.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/portable/paths.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/portable/utf8_path.cpp)
+set(KESP_SOURCES ${KESP_CORE_SOURCES}
+  ${PROJECT_SOURCE_DIR}/src/frame/ace_exports.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/actions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/conditions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/expressions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_arrays.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_graphics_values.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_services.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/host_text.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/library_attach.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/lifecycle.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/cursor_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/file_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/image_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/layer_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/placement_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/property_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/settings_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/sub_layer_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/tileset_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/trigger_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/routines/viewport_routines.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/viewport_accessors.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/viewport_list.cpp
   ${PROJECT_SOURCE_DIR}/src/images/surface_object.cpp
   ${PROJECT_SOURCE_DIR}/src/images/tile_transfer.cpp
   ${PROJECT_SOURCE_DIR}/src/images/tileset_images.cpp
@@ -67,7 +75,6 @@ set(KESP_SOURCES
   ${PROJECT_SOURCE_DIR}/src/editor/property_table.cpp
   ${PROJECT_SOURCE_DIR}/src/editor/property_value_exports.cpp
   ${PROJECT_SOURCE_DIR}/src/editor/text_property_exports.cpp
-  ${PROJECT_SOURCE_DIR}/src/platform/file.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/module_handle.cpp
 )
 if(WIN32)
@@ -80,16 +87,13 @@ if(WIN32)
     ${PROJECT_SOURCE_DIR}/src/platform/win32/terminate_handler.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/win32/yes_no_question.cpp)
 else()
-  list(APPEND KESP_SOURCES
-    ${PROJECT_SOURCE_DIR}/src/platform/portable/file.cpp
+  list(APPEND KESP_SOURCES ${KESP_PORTABLE_CORE_SEAMS}
     ${PROJECT_SOURCE_DIR}/src/platform/portable/file_handle.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/portable/library_attach.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/portable/paths.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/portable/popup_menu.cpp
-    ${PROJECT_SOURCE_DIR}/src/platform/portable/utf8_path.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/portable/yes_no_question.cpp)
 endif()
 
 # A conversion that changes a value or its sign is an error in the product's code: a system
 # call's failure value must never pass for a byte count, nor a 64-bit size for a 32-bit one.
-set_source_files_properties(${KESP_SOURCES} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")
+set_source_files_properties(${KESP_SOURCES} ${KESP_PORTABLE_CORE_SEAMS} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")
