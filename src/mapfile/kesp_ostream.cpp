@@ -7,25 +7,56 @@
 
 namespace kesp {
 
-namespace {
-// Level 10 is the strongest the settings offer; zlib's strongest is 9.
-int zlibLevel(int32_t level) { return level < 0 ? 0 : level > Z_BEST_COMPRESSION ? Z_BEST_COMPRESSION : level; }
-}  // namespace
+int compressorLevel(int32_t level) {
+    return level < 0 ? 0 : level > Z_BEST_COMPRESSION ? Z_BEST_COMPRESSION : level;
+}
 
 KespOStream::KespOStream(const char* fileName, int32_t level)
     : file_(platform::File::createForWriting(fileName)), level_(level) {}
 
+KespOStream::KespOStream(int32_t level) : level_(level), toMemory_(true) {}
+
 KespOStream::~KespOStream() {
     finish();
     std::free(buffer_);
+    std::free(memory_);
+}
+
+bool KespOStream::sinkWrite(const void* bytes, uint32_t count) {
+    if (!toMemory_) return file_.write(bytes, count);
+    if (count > UINT32_MAX - memoryPosition_) return false;  // past the 4 GiB a map file can span
+    const uint32_t end = memoryPosition_ + count;
+    if (end > memoryCapacity_) {
+        const uint32_t grown = memoryCapacity_ > UINT32_MAX / 2 ? UINT32_MAX : memoryCapacity_ * 2;
+        const uint32_t capacity = end > grown ? end : grown;
+        auto* larger = static_cast<uint8_t*>(std::realloc(memory_, capacity));
+        if (!larger) return false;
+        memory_ = larger;
+        memoryCapacity_ = capacity;
+    }
+    std::memcpy(memory_ + memoryPosition_, bytes, count);
+    memoryPosition_ = end;
+    if (end > memorySize_) memorySize_ = end;
+    return true;
+}
+
+bool KespOStream::sinkSeek(uint32_t position) {
+    if (!toMemory_) return file_.seek(position);
+    if (position > memorySize_) return false;
+    memoryPosition_ = position;
+    return true;
 }
 
 void KespOStream::flush() {
-    if (pending_ > 0 && !file_.write(writeBuffer_, pending_)) failed_ = true;
+    if (pending_ > 0 && !sinkWrite(writeBuffer_, pending_)) failed_ = true;
     pending_ = 0;
 }
 
 bool KespOStream::finish() {
+    if (toMemory_) {
+        flush();
+        return !failed_;
+    }
     if (!file_.isOpen()) return false;
     flush();
     if (!failed_ && !file_.sync()) failed_ = true;
@@ -38,7 +69,7 @@ void KespOStream::writeBytes(const void* bytes, uint32_t count) {
     if (pending_ + count > kWriteBufferSize) flush();
     if (failed_) return;
     if (count >= kWriteBufferSize) {
-        if (!file_.write(bytes, count)) failed_ = true;
+        if (!sinkWrite(bytes, count)) failed_ = true;
     } else {
         std::memcpy(writeBuffer_ + pending_, bytes, count);
         pending_ += count;
@@ -71,7 +102,7 @@ void KespOStream::endBlock() {
         return;
     }
     flush();
-    if (!file_.seek(blockStart_) || !file_.write(&size, sizeof size) || !file_.seek(position_)) failed_ = true;
+    if (!sinkSeek(blockStart_) || !sinkWrite(&size, sizeof size) || !sinkSeek(position_)) failed_ = true;
 }
 
 void KespOStream::writeCompressed(const void* data, uint32_t size) {
@@ -89,7 +120,7 @@ void KespOStream::writeCompressed(const void* data, uint32_t size) {
     // A payload the compressor could not finish would be lost from the file: the file
     // fails as it would on a failed write.
     if (!buffer_ || compress2(buffer_, &length, static_cast<const Bytef*>(data), size,
-                              zlibLevel(level_)) != Z_OK) {
+                              compressorLevel(level_)) != Z_OK) {
         failed_ = true;
         return;
     }

@@ -4,22 +4,31 @@
 // work buffer that grows as needed and lives as long as the stream. Small values gather in
 // a write buffer inside the stream; every write to the file is checked, the first failure
 // (a write, or a payload that could not be compressed) stops all writing, and finish() says
-// whether the whole file reached the disk.
+// whether the whole file reached the disk. A stream can also write the file to memory, for
+// programs that want its bytes without a file.
 #include <cstdint>
 
 #include "platform/file.h"
 
 namespace kesp {
 
+// The levels a map can be saved at: 0 stores, 10 is the strongest.
+constexpr int32_t kMaxCompressionLevel = 10;
+// The level given to zlib for a stream's level: 10 is zlib's strongest, 9; levels below 0
+// store.
+int compressorLevel(int32_t level);
+
 class KespOStream {
 public:
     KespOStream(const char* fileName, int32_t level);
+    // A stream into memory of its own; memoryBytes() holds the file once finish() is called.
+    explicit KespOStream(int32_t level);
     ~KespOStream();
     KespOStream(const KespOStream&) = delete;
     KespOStream& operator=(const KespOStream&) = delete;
 
     // Open, and every write so far succeeded.
-    bool good() const { return file_.isOpen() && !failed_; }
+    bool good() const { return (toMemory_ || file_.isOpen()) && !failed_; }
 
     void writeBytes(const void* bytes, uint32_t count);
     template <class T>
@@ -33,11 +42,17 @@ public:
     // byte was written and stored and the close succeeded. The destructor does the same
     // when finish() was not called.
     bool finish();
+    // What a stream into memory has written; null before anything was.
+    const uint8_t* memoryBytes() const { return memory_; }
+    uint32_t memorySize() const { return memorySize_; }
 
 private:
     static constexpr uint32_t kWriteBufferSize = 8192;
 
     void flush();
+    // Writes at the sink's position (the file's, or memory's), or moves it.
+    bool sinkWrite(const void* bytes, uint32_t count);
+    bool sinkSeek(uint32_t position);
 
     platform::File file_;
     int32_t level_;
@@ -48,6 +63,11 @@ private:
     uint32_t capacity_ = 0;
     uint32_t pending_ = 0;  // bytes in writeBuffer_, which belong at position_ - pending_
     uint8_t writeBuffer_[kWriteBufferSize];
+    bool toMemory_ = false;
+    uint8_t* memory_ = nullptr;
+    uint32_t memorySize_ = 0;
+    uint32_t memoryCapacity_ = 0;
+    uint32_t memoryPosition_ = 0;
 };
 
 }  // namespace kesp

@@ -33,6 +33,28 @@ constexpr uint32_t kWithProperties = 1;
 constexpr uint32_t kWithLayers = 2;
 constexpr uint32_t kWithTilesets = 4;
 
+// The blockOptions value that selects a block, 0 for any other id.
+constexpr uint32_t blockOption(uint32_t id) {
+    return id == kPropertiesBlock ? kWithProperties : id == kLayersBlock ? kWithLayers
+         : id == kTilesetsBlock   ? kWithTilesets   : 0;
+}
+
+// What a map file's first bytes say: whether they are the magic, and the little-endian
+// version after it, as far as the bytes reach (its missing bytes read as 0).
+constexpr size_t kMapFileHeaderSize = sizeof kMapFileMagic + sizeof(uint16_t);
+struct MapFileHeader {
+    bool magic;
+    uint16_t version;
+};
+inline MapFileHeader readMapFileHeader(const uint8_t* bytes, size_t size) {
+    MapFileHeader header{size >= sizeof kMapFileMagic, 0};
+    for (size_t i = 0; header.magic && i < sizeof kMapFileMagic; ++i)
+        header.magic = bytes[i] == static_cast<uint8_t>(kMapFileMagic[i]);
+    for (size_t i = sizeof kMapFileMagic; header.magic && i < size && i < kMapFileHeaderSize; ++i)
+        header.version = static_cast<uint16_t>(header.version | bytes[i] << 8 * (i - sizeof kMapFileMagic));
+    return header;
+}
+
 // A grid's byte size as a payload size of the file, which is 32 bits: grids stay below
 // 4 GiB on every build (model/grid_size.h), so nothing is cut.
 inline uint32_t payloadSize(size_t gridBytes) { return static_cast<uint32_t>(gridBytes); }

@@ -30,11 +30,11 @@ public:
 
 private:
     bool readBlocks() {
-        char magic[sizeof kMapFileMagic] = {};
-        in_.readBytes(magic, sizeof magic);
-        if (std::memcmp(magic, kMapFileMagic, sizeof magic) != 0) return fault(MapReadFinding::kNotAMapFile);
-        mark();
-        in_.readValue(version_);
+        uint8_t bytes[kMapFileHeaderSize] = {};
+        const MapFileHeader header = readMapFileHeader(bytes, in_.readBytes(bytes, sizeof bytes));
+        if (!header.magic) return fault(MapReadFinding::kNotAMapFile);
+        if (kListening) at_ = sizeof kMapFileMagic;
+        version_ = header.version;
         if (version_ < kOldestVersion || version_ > kWrittenVersion)
             return fault(MapReadFinding::kUnsupportedVersion, 0, version_);
         while (in_.good() && !outOfMemory()) {
@@ -170,6 +170,7 @@ private:
             Tileset* tileset = appendTileset(map_.tilesets, map_.currentTileset, settings_.windowValue);
             uint32_t color = kDefaultTransparentColor;
             in_.readValue(color);
+            if (kListening) listener_->tilesetPath(i, offset());
             char stored[kShortTextSize];
             in_.readShortText(stored);
             if (kListening && !in_.good() && !cutTileset_) {

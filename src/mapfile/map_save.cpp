@@ -20,25 +20,36 @@ char* temporaryName(const char* fileName) {
     return name;
 }
 
-bool writeFile(const char* name, int32_t level, const MapContent& map, uint32_t blockOptions,
-               const PathRules& paths) {
-    KespOStream out(name, level);
+struct MapToSave {
+    int32_t level;
+    const MapContent& map;
+    uint32_t blockOptions;
+    const PathRules& paths;
+};
+
+bool writeMapFile(const char* name, void* context) {
+    const MapToSave& save = *static_cast<const MapToSave*>(context);
+    KespOStream out(name, save.level);
     if (!out.good()) return false;
-    writeMap(out, map, blockOptions, paths);
+    writeMap(out, save.map, save.blockOptions, save.paths);
     return out.finish();
 }
 
 }  // namespace
 
-bool saveMapFile(const char* fileName, int32_t level, const MapContent& map, uint32_t blockOptions,
-                 const PathRules& paths) {
+bool saveSafely(const char* fileName, bool (*write)(const char* temporary, void* context), void* context) {
     char* temporary = temporaryName(fileName);
     if (!temporary) return false;
-    const bool saved = writeFile(temporary, level, map, blockOptions, paths) &&
-                       platform::replaceFile(temporary, fileName);
+    const bool saved = write(temporary, context) && platform::replaceFile(temporary, fileName);
     if (!saved) platform::removeFile(temporary);
     std::free(temporary);
     return saved;
+}
+
+bool saveMapFile(const char* fileName, int32_t level, const MapContent& map, uint32_t blockOptions,
+                 const PathRules& paths) {
+    MapToSave save{level, map, blockOptions, paths};
+    return saveSafely(fileName, writeMapFile, &save);
 }
 
 }  // namespace kesp

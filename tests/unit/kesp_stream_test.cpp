@@ -59,27 +59,35 @@ TEST(KespOStream, BlockSizeCountsThePayloadAfterTheSizeField) {
 }
 
 // Blocks and values around and beyond the stream's write buffer, which gathers small
-// values: the size field is patched in the buffer or in the file, wherever it stands.
+// values: the size field is patched in the buffer or in the file, wherever it stands; a
+// stream into memory gives the same bytes.
 TEST(KespOStream, BlockSizesAreRightWhereverTheBlockEnds) {
     for (uint32_t payload : {8180u, 8183u, 8184u, 8185u, 8192u, 20000u, 70000u}) {
         for (bool inPieces : {true, false}) {
             const Bytes data = sampleData(payload);
-            ScratchFile file;
-            {
-                KespOStream out(file.name(), 6);
+            const auto write = [&](KespOStream& out) {
                 out.writeValue(uint32_t{0xAABBCCDD});
                 out.beginBlock(kTestId);
                 if (inPieces) for (uint8_t b : data) out.writeValue(b);
                 else out.writeBytes(data.data(), payload);
                 out.endBlock();
                 out.writeValue(uint8_t{0xEE});
-                ASSERT_TRUE(out.finish());
+                EXPECT_TRUE(out.finish());
+            };
+            ScratchFile file;
+            {
+                KespOStream out(file.name(), 6);
+                write(out);
             }
+            KespOStream memory(6);
+            write(memory);
             Bytes expected = {0xDD, 0xCC, 0xBB, 0xAA, 'T', 'E', 'S', 'T'};
             for (int shift = 0; shift < 32; shift += 8) expected.push_back(static_cast<uint8_t>(payload >> shift));
             expected.insert(expected.end(), data.begin(), data.end());
             expected.push_back(0xEE);
             EXPECT_EQ(file.bytes(), expected) << payload << " " << inPieces;
+            EXPECT_EQ(Bytes(memory.memoryBytes(), memory.memoryBytes() + memory.memorySize()), expected)
+                << "in memory " << payload << " " << inPieces;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "layer_data.h"
 #include "mapfile/tileset_paths.h"
 #include "model/property_map.h"
+#include "model/sub_layer_ops.h"
 #include "platform/paths.h"
 #include "text_codec.h"
 #include "tiled_files.h"
@@ -242,8 +243,7 @@ private:
         if (!extras.empty()) p.push_back({names::kExtraTiles, "string", extras});
         uint32_t s = 0;
         for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
-            const std::string cells(reinterpret_cast<const char*>(sub->cells),
-                                    sub->cells ? (size_t{sub->width} * sub->height) << sub->slotShift : 0);
+            const std::string cells(reinterpret_cast<const char*>(sub->cells), sub->cells ? cellGridBytes(*sub) : 0);
             p.push_back({names::kSubLayer + std::to_string(s), "string",
                          std::to_string(sub->cellSize) + " " + std::to_string(sub->defaultValue) + " " +
                              base64Encode(zlibCompress(cells))});

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "mapfile/kesp_ostream.h"
 #include "tool_error.h"
 
 namespace {
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     conv->add_option("--encoding", encoding, "Tile layer data in TMX and JSON output")
         ->check(CLI::IsMember({"csv", "xml", "base64", "zlib", "gzip"}));
     conv->add_option("--level", convert.level, "Compression level of a Kesp output (0 to 10; default: the input's, else 6)")
-        ->check(CLI::Range(0, 10));
+        ->check(CLI::Range(0, kesp::kMaxCompressionLevel));
     conv->add_flag("--strict", convert.strict, "Fail, writing nothing, when anything would be lost");
 
     std::vector<uint32_t> layers;

@@ -1,19 +1,10 @@
 #include "text_codec.h"
 
+#include "platform/portable/utf8_path.h"
+
 namespace kesp::tool {
 
-std::string utf8FromBytes(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string utf8FromBytes(const std::string& bytes) { return platform::utf8Text(bytes.data(), bytes.size()); }
 
 bool bytesFromUtf8(const std::string& utf8, std::string& bytes) {
     bytes.clear();

@@ -3,12 +3,9 @@
 
 #include "frame/host_services.h"
 #include "frame/routines/routines.h"
+#include "mapfile/kesp_ostream.h"
 
 namespace kesp::routines {
-
-namespace {
-constexpr int32_t kMaxCompressionLevel = 10;
-}
 
 int32_t KESP_STDCALL actSetCompressionLevel(MapObject* map, int32_t param1, int32_t) {
     const int32_t level = param1 < 0 ? 0 : param1 > kMaxCompressionLevel ? kMaxCompressionLevel : param1;

@@ -1,5 +1,7 @@
 #include "platform/portable/utf8_path.h"
 
+#include <cstring>
+
 namespace kesp::platform {
 namespace {
 
@@ -38,9 +40,11 @@ std::string utf8Path(const uint16_t* path) {
     return out;
 }
 
-std::string utf8Path(const char* path) {
+std::string utf8Path(const char* path) { return utf8Text(path, std::strlen(path)); }
+
+std::string utf8Text(const char* bytes, size_t length) {
     std::string out;
-    for (const char* p = path; *p; ++p) appendUtf8(out, static_cast<uint8_t>(*p));
+    for (size_t i = 0; i < length; ++i) appendUtf8(out, static_cast<uint8_t>(bytes[i]));
     return out;
 }
 
