@@ -16,13 +16,13 @@
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
-#include "tests/host/standalone_map.h"
+#include "mapfile/owned_map.h"
 
 namespace {
 
 using namespace kesp;
 
-using BenchMap = kesp::test::StandaloneMap;
+using BenchMap = kesp::OwnedMap;
 
 // Mostly a few tile values in long runs, with some noise, as drawn maps are.
 void fillRealistic(BenchMap& map) {
@@ -57,7 +57,7 @@ std::vector<Grid> gridsOf(const BenchMap& map) {
     return grids;
 }
 
-const BenchMap& sourceMap() {
+BenchMap& sourceMap() {
     static BenchMap* map = [] {
         auto* m = new BenchMap;
         fillRealistic(*m);
@@ -71,9 +71,9 @@ std::string fileName() { return "/tmp/kesp_bench_" + std::to_string(getpid()) + 
 const char kNoFolder[256] = "";
 const PathRules kRules{kOriginCustom, kNoFolder, kNoFolder, ""};
 
-void save(const BenchMap& map, int level) {
+void save(BenchMap& map, int level) {
     KespOStream out(fileName().c_str(), level);
-    writeMap(out, map.content, kWithLayers, kRules);
+    writeMap(out, map.content(), kWithLayers, kRules);
 }
 
 void BM_SaveMap(benchmark::State& state) {
@@ -109,7 +109,7 @@ void BM_LoadMap(benchmark::State& state) {
                                    nullptr};
     const double ours = kesp::bench::secondsOfLoop(state, [&] {
         KespIStream in(fileName().c_str());
-        benchmark::DoNotOptimize(readMap(in, loaded.content, settings));
+        benchmark::DoNotOptimize(readMap(in, loaded.content(), settings));
     });
     // Into one buffer used over and over: the decompressor alone.
     kesp::bench::recordRatio(state, "ratio_to_uncompress", ours, [&] {

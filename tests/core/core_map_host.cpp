@@ -9,25 +9,14 @@ namespace kesp::test {
 
 namespace {
 
-MapContent contentOf(CoreMapRecord& map) {
-    return MapContent{*map.layers,        *map.tilesets,        map.currentTileset,
-                      *map.mapProperties, map.defaultTileWidth, map.defaultTileHeight};
-}
-
 PathRules pathRulesOf(const CoreMapRecord& map, const char* fileName) {
     return PathRules{map.tilesetOrigin, map.appPath, map.userPath, fileName};
 }
 
 }  // namespace
 
-CoreMapHost::~CoreMapHost() {
-    destroyLayerList(record_.layers);
-    destroyTilesetList(record_.tilesets, nullptr);  // the map core alone holds no surfaces
-    destroyPropertyMap(record_.mapProperties);
-}
-
 int32_t CoreMapHost::save(const char* fileName) {
-    const bool saved = saveMapFile(fileName, record_.compressionLevel, contentOf(record_), record_.blockOptions,
+    const bool saved = saveMapFile(fileName, record_.compressionLevel, record_.owned.content(), record_.blockOptions,
                                    pathRulesOf(record_, fileName));
     return saved ? condition::kFileSaved : condition::kSavingFileFailed;
 }
@@ -38,7 +27,7 @@ int32_t CoreMapHost::load(const char* fileName) {
     // No graphics library here: a tileset whose file exists stays without an image.
     const MapReadSettings settings{record_.blockOptions, pathRulesOf(record_, fileName), 0,
                                    [](Tileset&, void*) { return true; }, nullptr, nullptr};
-    const bool loaded = readMap(in, contentOf(record_), settings);
+    const bool loaded = readMap(in, record_.owned.content(), settings);
     if (record_.blockOptions & kWithTilesets) record_.currentTileset = nullptr;
     record_.currentLayer = nullptr;
     record_.redraw = 1;

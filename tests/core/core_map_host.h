@@ -4,19 +4,21 @@
 // map core has no host to run those actions.
 #include <cstdint>
 
-#include "mapfile/map_content.h"
+#include "mapfile/owned_map.h"
 
 namespace kesp::test {
 
+// The map object's fields by their names, over a map that the core owns.
 struct CoreMapRecord {
-    LayerList* layers = createLayerList();
-    TilesetList* tilesets = createTilesetList();
-    PropertyMap* mapProperties = createPropertyMap();
-    Tileset* currentTileset = nullptr;
+    OwnedMap owned;
+    LayerList*& layers = owned.layers;
+    TilesetList*& tilesets = owned.tilesets;
+    PropertyMap*& mapProperties = owned.properties;
+    Tileset*& currentTileset = owned.currentTileset;
+    uint16_t& defaultTileWidth = owned.defaultTileWidth;
+    uint16_t& defaultTileHeight = owned.defaultTileHeight;
     Layer* currentLayer = nullptr;
     uint8_t redraw = 0;
-    uint16_t defaultTileWidth = 16;
-    uint16_t defaultTileHeight = 16;
     int8_t compressionLevel = 6;
     uint32_t blockOptions = 3;
     uint32_t tilesetOrigin = 2;
@@ -27,7 +29,6 @@ struct CoreMapRecord {
 class CoreMapHost {
 public:
     CoreMapHost() = default;
-    ~CoreMapHost();
     CoreMapHost(const CoreMapHost&) = delete;
     CoreMapHost& operator=(const CoreMapHost&) = delete;
 

@@ -11,7 +11,7 @@
 #include "mapfile/map_reader.h"
 #include "tests/fuzz/live_heap_bytes.h"
 #include "tests/host/layer_invariants.h"
-#include "tests/host/standalone_map.h"
+#include "mapfile/owned_map.h"
 
 namespace {
 
@@ -24,13 +24,13 @@ const std::string& inputFile() {
 
 // Loads the input file into a map of its own, checks it, and releases it.
 void loadAndCheck() {
-    test::StandaloneMap map;
+    OwnedMap map;
     const char folder[256] = "/tmp/";
     // Custom origin: stored paths are identifiers, never opened.
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, inputFile().c_str()}, 0,
                                    [](Tileset&, void*) -> bool { std::abort(); }, nullptr, nullptr};
     KespIStream in(inputFile().c_str());
-    readMap(in, map.content, settings);
+    readMap(in, map.content(), settings);
     const std::string broken = test::brokenLayerInvariant(*map.layers);
     if (!broken.empty()) {
         std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());

@@ -8,7 +8,7 @@
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_reader.h"
 #include "mapfile/map_writer.h"
-#include "tests/host/standalone_map.h"
+#include "mapfile/owned_map.h"
 #include "tests/unit/map_bytes.h"
 #include "tests/unit/map_file_fixture.h"
 
@@ -30,21 +30,21 @@ struct Heard : MapReadListener {
     std::vector<Report> reports;
 };
 
-bool load(const std::vector<uint8_t>& bytes, StandaloneMap& map, MapReadListener* listener) {
+bool load(const std::vector<uint8_t>& bytes, OwnedMap& map, MapReadListener* listener) {
     ScratchFile file;
     file.write(bytes);
     KespIStream in(file.name());
     const char folder[256] = "/tmp/";
     const MapReadSettings settings{7, PathRules{kOriginCustom, folder, folder, file.name()}, 0,
                                    [](Tileset&, void*) { return true; }, nullptr, nullptr};
-    return readMap(in, map.content, settings, listener);
+    return readMap(in, map.content(), settings, listener);
 }
 
-std::vector<uint8_t> saved(StandaloneMap& map) {
+std::vector<uint8_t> saved(OwnedMap& map) {
     ScratchFile file;
     {
         KespOStream out(file.name(), 6);
-        writeMap(out, map.content, 7, PathRules{kOriginCustom, "", "", file.name()});
+        writeMap(out, map.content(), 7, PathRules{kOriginCustom, "", "", file.name()});
     }
     return file.bytes();
 }
@@ -120,7 +120,7 @@ TEST(MapReadListener, FindingsAndWhereTheirItemsBegin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StandaloneMap map;
+        OwnedMap map;
         Heard heard;
         EXPECT_EQ(load(c.file.data, map, &heard), c.loads);
         EXPECT_EQ(heard.reports, c.heard);
@@ -129,7 +129,7 @@ TEST(MapReadListener, FindingsAndWhereTheirItemsBegin) {
 
 TEST(MapReadListener, HearsEachBlockWithItsOffsetAndSize) {
     const MapBytes file = MapBytes().header(kWrittenVersion).block("MAP ", MapBytes().u16(0)).block("TILE", MapBytes().u8(0));
-    StandaloneMap map;
+    OwnedMap map;
     Heard heard;
     ASSERT_TRUE(load(file.data, map, &heard));
     ASSERT_EQ(heard.blocks.size(), 2u);
@@ -153,7 +153,7 @@ TEST(MapReadListener, ListeningChangesNothingTheReaderDoes) {
         variants.back()[at] ^= 0xFF;
     }
     for (size_t i = 0; i < variants.size(); ++i) {
-        StandaloneMap quiet, heard;
+        OwnedMap quiet, heard;
         Heard listener;
         ASSERT_EQ(load(variants[i], quiet, nullptr), load(variants[i], heard, &listener)) << i;
         ASSERT_EQ(saved(quiet), saved(heard)) << i;

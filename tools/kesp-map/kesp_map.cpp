@@ -42,19 +42,6 @@ void copyField(char (&field)[256], const std::string& text) {
 
 }  // namespace
 
-KespMap::KespMap()
-    : layers(createLayerList()), tilesets(createTilesetList()), properties(createPropertyMap()) {}
-
-KespMap::~KespMap() {
-    destroyLayerList(layers);
-    destroyTilesetList(tilesets, nullptr);  // the tool's tilesets hold no surfaces
-    destroyPropertyMap(properties);
-}
-
-MapContent KespMap::content() {
-    return MapContent{*layers, *tilesets, currentTileset, *properties, defaultTileWidth, defaultTileHeight};
-}
-
 PathFields::PathFields(const PathSettings& paths) {
     copyField(appPath, paths.appPath);
     copyField(userPath, paths.userPath);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mapfile/map_content.h"
+#include "mapfile/owned_map.h"
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_read_listener.h"
 #include "mapfile/tileset_paths.h"
@@ -26,19 +26,7 @@ struct BlockSeen {
     uint32_t size;
 };
 
-struct KespMap {
-    KespMap();
-    ~KespMap();
-    KespMap(const KespMap&) = delete;
-    KespMap& operator=(const KespMap&) = delete;
-    MapContent content();
-
-    LayerList* layers;
-    TilesetList* tilesets;
-    PropertyMap* properties;
-    Tileset* currentTileset = nullptr;
-    uint16_t defaultTileWidth = 16;
-    uint16_t defaultTileHeight = 16;
+struct KespMap : OwnedMap {
     // The stored form of each tileset's path, where it is known (as a file held it); a
     // save forms the others from the tileset's path by the origin's rule.
     std::vector<std::optional<std::string>> storedPaths;
