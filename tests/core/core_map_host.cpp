@@ -1,9 +1,9 @@
 #include "tests/core/core_map_host.h"
 
+#include "frame/declarations/ace_ids.h"
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_reader.h"
 #include "mapfile/map_save.h"
-#include "tests/unit/map_file_fixture.h"
 
 namespace kesp::test {
 
@@ -33,14 +33,5 @@ int32_t CoreMapHost::load(const char* fileName) {
     record_.redraw = 1;
     return loaded ? condition::kFileLoaded : condition::kLoadingFileFailed;
 }
-
-MapFileHost::MapFileHost() {
-    map().blockOptions = 7;
-    map().tilesetOrigin = 4;
-}
-
-std::vector<int32_t> MapFileHost::save(const char* fileName) { return {host.save(fileName)}; }
-
-std::vector<int32_t> MapFileHost::load(const char* fileName) { return {host.load(fileName)}; }
 
 }  // namespace kesp::test

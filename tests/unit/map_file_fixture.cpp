@@ -21,6 +21,31 @@ std::u16string wide(const std::string& text) {
     return out;
 }
 
+// The driver: the map object's actions in the simulated host, or, natively, the steps of
+// those actions over the map core.
+MapFileHost::MapFileHost() {
+    host.create();
+    map().blockOptions = 7;
+    map().tilesetOrigin = 4;
+}
+
+#if defined(KESP_NATIVE_CORE)
+std::vector<int32_t> MapFileHost::save(const char* fileName) { return {host.save(fileName)}; }
+std::vector<int32_t> MapFileHost::load(const char* fileName) { return {host.load(fileName)}; }
+#else
+std::vector<int32_t> MapFileHost::save(const char* fileName) {
+    host.raised.clear();
+    host.action(action::kSaveMap, {T(wide(fileName))});
+    return host.raised;
+}
+
+std::vector<int32_t> MapFileHost::load(const char* fileName) {
+    host.raised.clear();
+    host.action(action::kLoadMap, {T(wide(fileName))});
+    return host.raised;
+}
+#endif
+
 Layer& MapFileHost::addLayer(uint32_t width, uint32_t height) {
     return *kesp::addLayer(*map().layers, 16, 16, width, height);
 }

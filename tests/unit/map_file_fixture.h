@@ -18,6 +18,7 @@ namespace kesp::test {
 
 // Saves and loads go through the actions of a map object in the simulated host; the native
 // build of the map core has no host and drives the writer and reader as those actions do.
+// The driver is chosen here and in map_file_fixture.cpp, by the build.
 #if defined(KESP_NATIVE_CORE)
 using MapRecord = CoreMapRecord;
 using MapDriver = CoreMapHost;
