@@ -13,6 +13,7 @@
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
+#include "tests/unit/rich_layer.h"
 
 namespace kesp::test {
 
@@ -113,15 +114,7 @@ void richMap(tool::KespMap& map, const std::string& folder) {
     addTileset(map, folder + "/small.png", 0x00123456);
     Layer& a = addLayer(map, 5, 3);
     fillTiles(a, [](uint32_t x, uint32_t y) { return (x + y) % 3 == 2 ? kEmptyTile : Tile{uint8_t(x % 4), uint8_t(y % 2)}; });
-    a.offsetX = -7;
-    a.offsetY = 9;
-    a.scrollX = 0.5f;
-    a.scrollY = 2.25f;
-    a.wrapX = 1;
-    a.opacity = 0.75f;
-    a.collisionTilesetIndex = 1;
-    a.tilesetLink = 0;
-    a.animationLink = 1;
+    setLayerFieldsAwayFromDefaults(a);
     a.frameOffsetLink = 6;
     addSubLayers(a);
     Layer& empty = addLayer(map, 0, 0);

@@ -7,6 +7,7 @@
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
+#include "tests/unit/rich_layer.h"
 #if defined(KESP_NATIVE_CORE)
 #include "tests/host/layer_invariants.h"
 #else
@@ -68,19 +69,11 @@ Tileset& MapFileHost::addTileset(const std::string& path, uint32_t color) {
 
 void MapFileHost::fillRichMap() {
     Layer& a = addLayer(5, 3);
+    setLayerFieldsAwayFromDefaults(a);
     a.tileWidth = 32;
     a.tileHeight = 24;
     a.tilesetIndex = 2;
-    a.collisionTilesetIndex = 1;
-    a.offsetX = -7;
-    a.offsetY = 9;
-    a.scrollX = 0.5f;
-    a.scrollY = 2.25f;
-    a.wrapX = 1;
     a.visible = 0;
-    a.opacity = 0.75f;
-    a.tilesetLink = 0;
-    a.animationLink = 1;
     a.frameOffsetLink = 2;
     const std::pair<int32_t, uint32_t> subLayers[] = {{1, 7}, {2, 0x1234}, {4, 0xDEADBEEF}, {0, 0x55}, {-1, 3}};
     for (auto [cellSize, defaultValue] : subLayers) addSubLayer(a, cellSize, defaultValue);
