@@ -49,6 +49,10 @@ TEST(CommandLine, FailuresGiveOneLineAndLeaveFilesAsTheyWere) {
         {"--tileset 0=" + quote(f + "none.png") + " render " + quote(files.map) + " " + quote(f + "out.png"), "cannot open image"},
         {"render --layer 4 " + quote(files.map) + " " + quote(f + "out.png"), "there is no layer 4"},
         {"--tileset x=y info " + quote(files.map), "--tileset takes N=FILE"},
+        {"info " + quote(files.folder.path()), "it is a folder"},
+        {"check " + quote(files.folder.path()), "it is a folder"},
+        {"render " + quote(files.folder.path()) + " " + quote(f + "out.png"), "it is a folder"},
+        {"convert " + quote(files.folder.path()) + " " + quote(f + "out.tmx"), "it is a folder"},
     };
     const auto before = files.contents();
     for (const Case& c : cases) {

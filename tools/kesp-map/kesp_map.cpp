@@ -1,6 +1,7 @@
 #include "kesp_map.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -47,10 +48,25 @@ PathFields::PathFields(const PathSettings& paths) {
     copyField(userPath, paths.userPath);
 }
 
+namespace {
+
+// A folder opens for reading on Linux and then fails every read: it is refused by name.
+void refuseFolder(const std::string& fileName) {
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error)) throw ToolError("cannot read " + fileName + ": it is a folder");
+}
+
+}  // namespace
+
 std::vector<uint8_t> readWholeFile(const std::string& fileName) {
+    refuseFolder(fileName);
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw ToolError("cannot open " + fileName);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure& e) {
+        throw ToolError("cannot read " + fileName + ": " + e.code().message());
+    }
 }
 
 std::string blockName(uint32_t id) {
@@ -64,6 +80,7 @@ std::string blockName(uint32_t id) {
 
 LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, KespMap& map) {
     LoadResult result;
+    refuseFolder(fileName);
     KespIStream in(fileName.c_str());
     if (!in.good()) throw ToolError("cannot open " + fileName);
     result.opened = true;

@@ -101,5 +101,9 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         std::cerr << "kesp-map: out of memory\n";
         return kExitFailure;
+    } catch (const std::exception& e) {
+        // Whatever else a library throws still ends in one line and the failure status.
+        std::cerr << "kesp-map: " << e.what() << "\n";
+        return kExitFailure;
     }
 }
