@@ -65,6 +65,30 @@ TEST(CommandLine, FailuresGiveOneLineAndLeaveFilesAsTheyWere) {
     }
 }
 
+// What a user types before knowing the commands gets an answer: the version, the help, or
+// the list of commands for a word that is none of them.
+TEST(CommandLine, VersionHelpAndUnknownCommandsAnswer) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--version", 0, "kesp-map 1.", ""},
+        {"help", 0, "Usage: kesp-map [OPTIONS] SUBCOMMAND", ""},
+        {"frobnicate x", 2, "", "kesp-map: unknown command \"frobnicate\"; the commands are info, check, convert, render"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome r = run(kespMap() + " " + c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.status != 0) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
 TEST(CommandLine, OutputsReplaceAnOldFileWhole) {
     Files files;
     const std::string k = kespMap() + " ";

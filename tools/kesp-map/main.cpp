@@ -37,6 +37,8 @@ std::map<uint32_t, std::string> tilesetImages(const std::vector<std::string>& gi
 int main(int argc, char** argv) {
     CLI::App app{"kesp-map: reads, checks, converts and draws Kesp map files"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "kesp-map " KESP_VERSION);
+    CLI::App* help = app.add_subcommand("help", "Show this help");
     CommonOptions common;
     std::vector<std::string> images;
     app.add_option("--origin", common.paths.origin,
@@ -77,7 +79,17 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        // A word where a command belongs is no command this program has.
+        if (app.get_subcommands().empty() && !app.remaining().empty()) {
+            std::cerr << "kesp-map: unknown command \"" << app.remaining().front()
+                      << "\"; the commands are info, check, convert, render and help (kesp-map --help)\n";
+            return kExitFailure;
+        }
         return app.exit(e) == 0 ? 0 : kExitFailure;
+    }
+    if (*help) {
+        std::cout << app.get_formatter()->make_help(&app, "kesp-map", CLI::AppFormatMode::Normal);
+        return 0;
     }
     try {
         common.tilesetImages = tilesetImages(images);
