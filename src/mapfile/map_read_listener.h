@@ -24,6 +24,8 @@ enum class MapReadFinding : uint32_t {
     kTilesetNotAdded,         // index: the entry (no memory)
     kPathNotResolved,         // index: the tileset; name: the stored path, kept as it is (found by
                               // programs that resolve paths themselves)
+    kImageNotFound,           // index: the tileset; name: its resolved path, where nothing is (found
+                              // by programs that look images up themselves)
     kLayersCutShort,          // index: first entry cut short; a: the count
     kLayerNotAdded,           // index: the entry (no memory); the rest of the file is skipped
     kGridRefused,             // index: the layer; a x b: the size asked for

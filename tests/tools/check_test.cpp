@@ -9,8 +9,10 @@
 namespace kesp::test {
 namespace {
 
-// A small clean file: one property, one tileset, one 2 x 1 layer with a sub-layer.
+// A small clean file: one property, one tileset (its image beside it), one 2 x 1 layer with
+// a sub-layer.
 std::vector<uint8_t> cleanFile(const ScratchFolder& folder) {
+    tool::savePng(folder / "tiles.png", tileImage(2, 1, 8, 8));
     tool::KespMap map;
     addIntProperty(map, "hp", 5);
     addTileset(map, "tiles.png", 0x00FF00FF);
@@ -70,7 +72,17 @@ TEST(Check, AStoredPathTheOriginCannotResolveIsUsedAsItIs) {
     EXPECT_NE(r.out.find("offset 41: tileset 0: the stored path \"tiles.png\" cannot be resolved by the origin's rule"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(run(kespMap() + " --origin 1 --app-path /games check " + quote(folder / "clean.kmap")).status, 0);
+    EXPECT_EQ(run(kespMap() + " check " + quote(folder / "clean.kmap")).status, 0) << "the image is beside the map";
+}
+
+// A path that resolves to where there is no image: check says so (render would draw none
+// of the tileset's tiles), and the file still loads.
+TEST(Check, ATilesetImageThatIsNotThereIsAFinding) {
+    ScratchFolder folder;
+    cleanFile(folder);
+    const Outcome r = run(kespMap() + " --origin 1 --app-path /games check " + quote(folder / "clean.kmap"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("offset 41: tileset 0: there is no image at \"/games/tiles.png\""), std::string::npos) << r.out;
 }
 
 TEST(Info, TextAndJsonDescribeTheFile) {

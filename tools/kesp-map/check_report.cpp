@@ -63,6 +63,9 @@ std::string describe(const MapReadReport& r, const std::string& name) {
         case MapReadFinding::kPathNotResolved:
             return "tileset " + n(r.index) + ": the stored path " + quoted(name) +
                    " cannot be resolved by the origin's rule; it is used as it is";
+        case MapReadFinding::kImageNotFound:
+            return "tileset " + n(r.index) + ": there is no image at " + quoted(name) +
+                   "; the tileset stays without one and its tiles are not drawn";
         case MapReadFinding::kLayersCutShort:
             return "the layers block is cut short by the end of the file: layer " + entries(r.index, r.a, "keep") +
                    " a new layer's values where the file ends";

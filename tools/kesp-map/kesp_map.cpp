@@ -11,6 +11,7 @@
 #include "mapfile/map_writer.h"
 #include "mapfile/tileset_paths.h"
 #include "output_file.h"
+#include "platform/paths.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -111,11 +112,14 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
         map.storedPaths.emplace_back(tileset.path);
         char stored[kPathFieldSize];
         std::memcpy(stored, tileset.path, sizeof stored);
-        if (stored[0] != '\0' && !resolveStoredPath(rules, stored, tileset.path)) {
-            const uint32_t offset = i < collector.tilesetPaths.size() ? collector.tilesetPaths[i] : 0;
-            result.reports.push_back(MapReadReport{MapReadFinding::kPathNotResolved, offset,
-                                                   i, 0, 0, 0, 0, nullptr});
+        if (stored[0] == '\0') continue;
+        const uint32_t offset = i < collector.tilesetPaths.size() ? collector.tilesetPaths[i] : 0;
+        if (!resolveStoredPath(rules, stored, tileset.path)) {
+            result.reports.push_back(MapReadReport{MapReadFinding::kPathNotResolved, offset, i, 0, 0, 0, 0, nullptr});
             result.reportNames.push_back(stored);
+        } else if (originUsesFiles(paths.origin) && !platform::pathExists(tileset.path)) {
+            result.reports.push_back(MapReadReport{MapReadFinding::kImageNotFound, offset, i, 0, 0, 0, 0, nullptr});
+            result.reportNames.push_back(tileset.path);
         }
     }
     return result;
