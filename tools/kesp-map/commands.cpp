@@ -28,6 +28,15 @@ std::string lower(std::string text) {
     return text;
 }
 
+// An image given for a tileset position the map lacks would be ignored: it is refused.
+void requireGivenTilesets(const KespMap& map, const CommonOptions& options) {
+    const uint32_t count = arrayCount(*map.tilesets);
+    for (const auto& [index, file] : options.tilesetImages)
+        if (index >= count)
+            throw ToolError("--tileset " + std::to_string(index) + "=" + file + ": there is no tileset " +
+                            std::to_string(index) + " (the map has " + std::to_string(count) + ")");
+}
+
 // A Kesp map from a map file of any of the three formats.
 struct Loaded {
     MapFormat format = MapFormat::kKesp;
@@ -194,7 +203,7 @@ void requireKesp(const std::string& file, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 MapFormat detectFormat(const std::string& file, const std::vector<uint8_t>& bytes) {
-    if (bytes.size() >= 8 && std::equal(bytes.begin(), bytes.begin() + 8, kMapFileMagic)) return MapFormat::kKesp;
+    if (readMapFileHeader(bytes.data(), bytes.size()).magic) return MapFormat::kKesp;
     size_t i = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')) ++i;
     if (i < bytes.size() && bytes[i] == '<') return MapFormat::kTmx;
@@ -261,6 +270,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
         saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(6)), options.paths);
         return 0;
     }
+    requireGivenTilesets(map, options);
     ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level, options.tilesetImages};
     const TiledMap tiled = kespToTiled(map, tiledOptions);
     writeOutputBytes(out, *to == MapFormat::kTmx ? writeTmx(tiled, convert.encoding) : writeTiledJson(tiled, convert.encoding));
@@ -269,6 +279,8 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
 
 int runRender(const std::string& in, const std::string& out, const std::vector<uint32_t>& layers,
               const CommonOptions& options, std::ostream& err) {
+    if (lower(std::filesystem::path(out).extension().string()) != ".png")
+        throw ToolError("render writes PNG images: name the output .png, not " + out);
     KespMap map;
     const Loaded loaded = loadAny(in, options, map, in);
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
@@ -278,6 +290,7 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
         if (layer >= arrayCount(*map.layers))
             throw ToolError("there is no layer " + std::to_string(layer) + " (the map has " +
                             std::to_string(arrayCount(*map.layers)) + ")");
+    requireGivenTilesets(map, options);
     savePng(out, renderMap(map, RenderOptions{layers, options.tilesetImages}));
     return 0;
 }
