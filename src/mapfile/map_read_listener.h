@@ -52,6 +52,8 @@ public:
     // A block header was read: its id, the offset of the id and its size field.
     virtual void block(uint32_t id, uint32_t offset, uint32_t size) = 0;
     virtual void report(const MapReadReport& report) = 0;
+    // The version of a file that begins with the magic, whether the reader accepts it or not.
+    virtual void version(uint16_t /*version*/) {}
     // Where the stored path of tileset entry `index` begins (its length byte), for programs
     // that resolve the paths themselves.
     virtual void tilesetPath(uint32_t /*index*/, uint32_t /*offset*/) {}

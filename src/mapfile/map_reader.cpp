@@ -33,8 +33,11 @@ private:
         uint8_t bytes[kMapFileHeaderSize] = {};
         const MapFileHeader header = readMapFileHeader(bytes, in_.readBytes(bytes, sizeof bytes));
         if (!header.magic) return fault(MapReadFinding::kNotAMapFile);
-        if (kListening) at_ = sizeof kMapFileMagic;
         version_ = header.version;
+        if (kListening) {
+            at_ = sizeof kMapFileMagic;
+            listener_->version(version_);
+        }
         if (version_ < kOldestVersion || version_ > kWrittenVersion)
             return fault(MapReadFinding::kUnsupportedVersion, 0, version_);
         while (in_.good() && !outOfMemory()) {

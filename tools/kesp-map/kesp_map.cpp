@@ -29,6 +29,7 @@ public:
         result_.reports.push_back(report);
         result_.reportNames.push_back(report.name ? report.name : "");
     }
+    void version(uint16_t version) override { result_.version = version; }
     void tilesetPath(uint32_t, uint32_t offset) override { tilesetPaths.push_back(offset); }
 
     std::vector<uint32_t> tilesetPaths;  // offsets of the stored paths of the tilesets read last
@@ -86,12 +87,6 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
     if (!in.good()) throw ToolError("cannot open " + fileName);
     result.opened = true;
     result.fileBytes = in.remaining();
-    {
-        KespIStream start(fileName.c_str());
-        uint8_t header[kMapFileHeaderSize] = {};
-        const MapFileHeader read = readMapFileHeader(header, start.readBytes(header, sizeof header));
-        if (read.magic) result.version = read.version;
-    }
     // Stored paths are read as they are (the custom origin never resolves them); the
     // user's origin resolves them afterwards with the product's own rule.
     const MapReadSettings settings{kWithProperties | kWithLayers | kWithTilesets,
