@@ -14,7 +14,9 @@
 # The campaign resumes: build/fuzz-campaign/TARGET keeps the corpus and executions.log, a
 # line per session (time, executions, running total); a second call goes on from the total.
 # KESP_FUZZ_SESSION sets a session's length in seconds (default 600), KESP_FUZZ_JOBS the
-# processes that fuzz side by side (default 1).
+# processes that fuzz side by side (default 1). The native target uses libFuzzer's own fork
+# mode for them (one process, a worker per job); under the emulator fork mode's parent sees
+# no coverage from its workers, so the 32-bit target starts its jobs as separate processes.
 # A finding stops the campaign with the input in artifacts/ and exits 1. To stop it between
 # findings without losing the session's executions, send SIGINT to the fuzzing processes
 # (pkill -INT -f FUZZER): the session is logged and the script exits 130. Needs the builds
@@ -36,6 +38,7 @@ case "$target" in
     KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
       --gtest_brief=1 --gtest_filter='MapFileFuzzSeeds.*' >/dev/null
     presets=(native-fuzz-campaign native-fuzz) binary=map_reader_fuzz max_len=16384 checked_options=detect_leaks=1
+    fork_mode=1
     ;;
   events)
     presets=(linux-fuzz-campaign linux-fuzz) binary=event_sequence_fuzz
@@ -61,6 +64,7 @@ case "$target" in
     mkdir -p "$scratch"
     export TMPDIR="$scratch"
     checked_options=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=32
+    fork_mode=0
     ;;
   *) echo "fuzz-campaign: unknown target $target (reader or events)" >&2; exit 2 ;;
 esac
@@ -79,16 +83,21 @@ while [ "$total" -lt "$wanted" ]; do
   seeding=()
   [ -s "$out/inputs.txt" ] && seeding=(-seed_inputs=@"$out/inputs.txt")
   # Jobs share the corpus folder; each starts from everything found before its session.
+  common=(-max_total_time="$session" -timeout=30 -rss_limit_mb=2048 -max_len="$max_len"
+    "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$out/corpus")
   pids=()
-  for job in $(seq "$jobs"); do
-    timeout -k 10 $((session + 300)) "$fast" -max_total_time="$session" \
-      -runs=$(((wanted - total + jobs - 1) / jobs)) -timeout=30 -rss_limit_mb=2048 -max_len=$max_len \
-      -print_final_stats=1 "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$out/corpus" \
-      2>"$out/session-$job.log" &
+  if [ "$fork_mode" -eq 1 ]; then
+    timeout -k 10 $((session + 300)) "$fast" -fork="$jobs" "${common[@]}" 2>"$out/session-1.log" &
     pids+=($!)
-  done
+  else
+    for job in $(seq "$jobs"); do
+      timeout -k 10 $((session + 300)) "$fast" -runs=$(((wanted - total + jobs - 1) / jobs)) \
+        -print_final_stats=1 "${common[@]}" 2>"$out/session-$job.log" &
+      pids+=($!)
+    done
+  fi
   failed=() interrupted=0
-  for job in $(seq "$jobs"); do
+  for job in $(seq ${#pids[@]}); do
     status=0
     wait "${pids[job - 1]}" || status=$?
     # libFuzzer leaves with 72 on SIGINT, after its final statistics.
@@ -96,8 +105,11 @@ while [ "$total" -lt "$wanted" ]; do
   done
   [ -n "$scratch" ] && rm -rf "${scratch:?}"/*
   # A process prints its statistics once per signal it gets: the first count of each log.
-  done_here=$(awk 'FNR == 1 { seen = 0 } /^stat::number_of_executed_units:/ && !seen { n += $2; seen = 1 }
-                   END { print n + 0 }' "$out"/session-*.log)
+  # Fork mode's progress lines start with the executions so far: its last one is the total.
+  done_here=$(awk 'FNR == 1 { seen = 0; n += last; last = 0 }
+                   /^stat::number_of_executed_units:/ && !seen { n += $2; seen = 1 }
+                   /^#[0-9]+: cov:/ { last = substr($1, 2) + 0 }
+                   END { print n + last }' "$out"/session-*.log)
   total=$((total + ${done_here:-0}))
   echo "$(date -u +%FT%TZ) ${done_here:-0} $total" >>"$out/executions.log"
   if [ ${#failed[@]} -eq 0 ] && [ $interrupted -eq 1 ]; then

@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 cmake --preset linux-native
 cmake --build --preset linux-native
 ctest --preset linux-native
-./scripts/fuzz-map-reader-native.sh 60
-./scripts/fuzz-tiled-reader.sh 30
+./scripts/fuzz-native.sh reader 60
+./scripts/fuzz-native.sh tiled 30

@@ -41,8 +41,7 @@ if [ -f "$dest/state" ]; then
   exit 0
 fi
 
-[ "$(id -u)" -eq 0 ] || die "building the guest needs root (# shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's, expanded when they run
-mmdebstrap --mode=root)"
+[ "$(id -u)" -eq 0 ] || die "building the guest needs root (mmdebstrap --mode=root)"
 mkdir -p "$guest_cache_root"
 # One build at a time; a second caller waits and then finds the folder built.
 exec 9> "$guest_cache_root/.lock-$key"
