@@ -16,6 +16,9 @@ KespOStream::KespOStream(const char* fileName, int32_t level)
 
 KespOStream::KespOStream(int32_t level) : level_(level), toMemory_(true) {}
 
+KespOStream::KespOStream(int32_t level, const uint8_t* expected, uint32_t expectedSize)
+    : level_(level), toMemory_(true), expected_(expected), expectedSize_(expectedSize) {}
+
 KespOStream::~KespOStream() {
     finish();
     std::free(buffer_);
@@ -26,6 +29,12 @@ bool KespOStream::sinkWrite(const void* bytes, uint32_t count) {
     if (!toMemory_) return file_.write(bytes, count);
     if (count > UINT32_MAX - memoryPosition_) return false;  // past the 4 GiB a map file can span
     const uint32_t end = memoryPosition_ + count;
+    if (expected_) {
+        if (end > expectedSize_ || std::memcmp(expected_ + memoryPosition_, bytes, count) != 0) return false;
+        memoryPosition_ = end;
+        if (end > memorySize_) memorySize_ = end;
+        return true;
+    }
     if (end > memoryCapacity_) {
         const uint32_t grown = memoryCapacity_ > UINT32_MAX / 2 ? UINT32_MAX : memoryCapacity_ * 2;
         const uint32_t capacity = end > grown ? end : grown;
@@ -55,7 +64,7 @@ void KespOStream::flush() {
 bool KespOStream::finish() {
     if (toMemory_) {
         flush();
-        return !failed_;
+        return !failed_ && (!expected_ || memorySize_ == expectedSize_);
     }
     if (!file_.isOpen()) return false;
     flush();
@@ -90,7 +99,13 @@ void KespOStream::writeLongText(const char* text, uint32_t length) {
 void KespOStream::beginBlock(uint32_t id) {
     writeValue(id);
     blockStart_ = position_;
-    writeValue(uint32_t{0});
+    // The size is patched in when the block ends. Until then a checking stream holds the
+    // file's own size there, so that what it compares before the block ends can match; the
+    // patch is compared too.
+    uint32_t size = 0;
+    if (expected_ && expectedSize_ >= sizeof size && position_ <= expectedSize_ - sizeof size)
+        std::memcpy(&size, expected_ + position_, sizeof size);
+    writeValue(size);
 }
 
 void KespOStream::endBlock() {
@@ -106,8 +121,15 @@ void KespOStream::endBlock() {
 }
 
 void KespOStream::writeCompressed(const void* data, uint32_t size) {
+    if (!good()) return;  // nothing more reaches the file: no work for the compressor
     if (!data || size == 0) {
         writeValue(uint32_t{0});
+        return;
+    }
+    // Stored payloads (level 0) are laid out by the room zlib is given: they are made as a
+    // save makes them.
+    if (expected_ && compressorLevel(level_) > 0) {
+        checkCompressed(data, size);
         return;
     }
     const uLong bound = compressBound(size);
@@ -126,6 +148,46 @@ void KespOStream::writeCompressed(const void* data, uint32_t size) {
     }
     writeValue(static_cast<uint32_t>(length));
     writeBytes(buffer_, static_cast<uint32_t>(length));
+}
+
+void KespOStream::checkCompressed(const void* data, uint32_t size) {
+    uint32_t length = 0;
+    if (position_ > expectedSize_ || expectedSize_ - position_ < sizeof length) {
+        failed_ = true;
+        return;
+    }
+    std::memcpy(&length, expected_ + position_, sizeof length);
+    const uint32_t start = position_ + sizeof length;
+    if (length > expectedSize_ - start) {
+        failed_ = true;
+        return;
+    }
+    z_stream z{};
+    if (deflateInit(&z, compressorLevel(level_)) != Z_OK) {
+        failed_ = true;
+        return;
+    }
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    z.avail_in = size;
+    uint8_t slice[4096];
+    uint32_t made = 0;
+    int result = Z_OK;
+    bool same = true;
+    while (same && result == Z_OK) {
+        z.next_out = slice;
+        z.avail_out = sizeof slice;
+        result = deflate(&z, Z_FINISH);
+        const uint32_t count = static_cast<uint32_t>(sizeof slice - z.avail_out);
+        same = count <= length - made && std::memcmp(slice, expected_ + start + made, count) == 0;
+        made += count;
+    }
+    deflateEnd(&z);
+    if (!same || result != Z_STREAM_END || made != length) {
+        failed_ = true;
+        return;
+    }
+    writeValue(length);
+    writeBytes(expected_ + start, length);
 }
 
 }  // namespace kesp

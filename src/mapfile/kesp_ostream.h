@@ -5,7 +5,8 @@
 // a write buffer inside the stream; every write to the file is checked, the first failure
 // (a write, or a payload that could not be compressed) stops all writing, and finish() says
 // whether the whole file reached the disk. A stream can also write the file to memory, for
-// programs that want its bytes without a file.
+// programs that want its bytes without a file, or check it against a file's bytes, for
+// programs that want to know whether a save at its level writes that file.
 #include <cstdint>
 
 #include "platform/file.h"
@@ -23,6 +24,10 @@ public:
     KespOStream(const char* fileName, int32_t level);
     // A stream into memory of its own; memoryBytes() holds the file once finish() is called.
     explicit KespOStream(int32_t level);
+    // A stream that keeps nothing and compares what it writes with `expected`: the first
+    // byte that differs fails it, so that a save at another level than the file's stops
+    // early. finish() is true when it wrote exactly `expected`.
+    KespOStream(int32_t level, const uint8_t* expected, uint32_t expectedSize);
     ~KespOStream();
     KespOStream(const KespOStream&) = delete;
     KespOStream& operator=(const KespOStream&) = delete;
@@ -53,6 +58,8 @@ private:
     // Writes at the sink's position (the file's, or memory's), or moves it.
     bool sinkWrite(const void* bytes, uint32_t count);
     bool sinkSeek(uint32_t position);
+    // A compressed payload compared slice by slice as zlib makes it.
+    void checkCompressed(const void* data, uint32_t size);
 
     platform::File file_;
     int32_t level_;
@@ -68,6 +75,8 @@ private:
     uint32_t memorySize_ = 0;
     uint32_t memoryCapacity_ = 0;
     uint32_t memoryPosition_ = 0;
+    const uint8_t* expected_ = nullptr;
+    uint32_t expectedSize_ = 0;
 };
 
 }  // namespace kesp

@@ -154,6 +154,46 @@ Bytes compressedFile(const std::vector<Bytes>& payloads) {
     return file.bytes();
 }
 
+// A checking stream says whether a save at its level writes the given bytes: exactly
+// when a save into memory at that level gives them, at every pair of levels, over
+// payloads of many zlib slices; damage anywhere fails it at every level.
+TEST(KespOStream, CheckingStreamAgreesWithASaveAtEveryLevel) {
+    // Sixteen values at random halve under zlib: the big payload spans several slices.
+    Bytes big(24000);
+    uint32_t seed = 12345;
+    for (uint8_t& b : big) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 28);
+    const Bytes small = sampleData(5000);
+    const auto write = [&](KespOStream& out) {
+        out.writeValue(uint32_t{0xAABBCCDD});
+        out.beginBlock(kTestId);
+        out.writeCompressed(big.data(), static_cast<uint32_t>(big.size()));
+        out.writeCompressed(small.data(), static_cast<uint32_t>(small.size()));
+        out.writeCompressed(nullptr, 0);
+        out.endBlock();
+        return out.finish();
+    };
+    std::vector<Bytes> saved;
+    for (int32_t level = 0; level <= kMaxCompressionLevel; ++level) {
+        KespOStream memory(level);
+        EXPECT_TRUE(write(memory));
+        saved.emplace_back(memory.memoryBytes(), memory.memoryBytes() + memory.memorySize());
+    }
+    for (int32_t written = 0; written <= kMaxCompressionLevel; ++written) {
+        const Bytes& file = saved[static_cast<size_t>(written)];
+        Bytes flipped = file, cut(file.begin(), file.end() - 1), longer = file;
+        flipped[file.size() - 100] ^= 0x01;
+        longer.push_back(0);
+        for (int32_t checked = 0; checked <= kMaxCompressionLevel; ++checked) {
+            KespOStream check(checked, file.data(), static_cast<uint32_t>(file.size()));
+            EXPECT_EQ(write(check), saved[static_cast<size_t>(checked)] == file) << written << " " << checked;
+            for (const Bytes* damaged : {&flipped, &cut, &longer}) {
+                KespOStream against(checked, damaged->data(), static_cast<uint32_t>(damaged->size()));
+                EXPECT_FALSE(write(against)) << written << " " << checked;
+            }
+        }
+    }
+}
+
 TEST(KespIStream, PayloadsRoundTripThroughOneGrowingBuffer) {
     const std::vector<Bytes> payloads = {sampleData(100), sampleData(70000), sampleData(3)};
     ScratchFile file;

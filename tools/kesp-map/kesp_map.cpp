@@ -156,23 +156,19 @@ void saveKespFile(const std::string& fileName, KespMap& map, int32_t level, cons
     });
 }
 
-std::vector<uint8_t> kespFileBytes(KespMap& map, int32_t level, const PathSettings& paths,
-                                   const std::string& asFileName) {
-    KespOStream out(level);
-    if (!writeKesp(out, map, paths, asFileName)) throw ToolError("out of memory for the map file's bytes");
-    return std::vector<uint8_t>(out.memoryBytes(), out.memoryBytes() + out.memorySize());
-}
-
 std::vector<int32_t> levelsReproducing(KespMap& map, const std::vector<uint8_t>& fileBytes, const PathSettings& paths,
                                        const std::string& fileName) {
-    // Levels that give zlib the same level give the same bytes: each is written once.
+    // Levels that give zlib the same level give the same bytes: each is tried once, by a
+    // stream that stops at the first byte the file does not have.
     std::vector<int32_t> levels;
+    if (fileBytes.size() > UINT32_MAX) return levels;
     int lastTried = -1;
     bool lastReproduced = false;
     for (int32_t level = 0; level <= kMaxCompressionLevel; ++level) {
         if (compressorLevel(level) != lastTried) {
             lastTried = compressorLevel(level);
-            lastReproduced = kespFileBytes(map, level, paths, fileName) == fileBytes;
+            KespOStream check(level, fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
+            lastReproduced = writeKesp(check, map, paths, fileName);
         }
         if (lastReproduced) levels.push_back(level);
     }

@@ -52,10 +52,6 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
 // output cannot be written.
 void saveKespFile(const std::string& fileName, KespMap& map, int32_t level, const PathSettings& paths);
 
-// The bytes a save at `level` writes, for comparing files.
-std::vector<uint8_t> kespFileBytes(KespMap& map, int32_t level, const PathSettings& paths,
-                                   const std::string& asFileName);
-
 // The compression levels (0 to 10) at which a save gives exactly `fileBytes`, saved as the
 // file named `fileName`; empty when none does (another writer, an older version, damage).
 std::vector<int32_t> levelsReproducing(KespMap& map, const std::vector<uint8_t>& fileBytes,
