@@ -23,10 +23,12 @@ public:
     SubLayer* addSubLayer(Layer& layer, int32_t requestedCellSize, uint32_t defaultValue);
     // Memory, not the budget, refused a grid the budget allowed.
     bool outOfMemory() const { return outOfMemory_; }
+    // Takes bytes of grids that a reader of another format makes itself; false when the
+    // budget does not allow them.
+    bool take(uint64_t bytes);
 
 private:
     bool takeLayer(const Layer& layer, uint32_t width, uint32_t height);
-    bool take(uint64_t bytes);
     bool allocated(bool done);
     uint64_t left_;
     bool outOfMemory_ = false;

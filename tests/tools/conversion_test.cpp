@@ -248,5 +248,67 @@ TEST(Conversion, HostileTiledFilesFailWithOneLine) {
     }
 }
 
+std::string repeated(const std::string& text, size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+std::string tmxMap(const std::string& layers) {
+    return "<map width=\"4\" height=\"4\" tilewidth=\"16\" tileheight=\"16\">" + layers + "</map>";
+}
+
+std::string jsonMap(const std::string& layers) {
+    return "{\"type\":\"map\",\"width\":4,\"height\":4,\"tilewidth\":16,\"tileheight\":16,\"layers\":[" + layers +
+           "]}";
+}
+
+// Bounds end a hostile read with one line naming the bound, before the work: nesting that
+// would overflow the stack, a zlib bomb, sizes past what a game can load or the file could
+// inflate to. A group nesting exactly as deep as allowed still loads.
+TEST(Conversion, ReadBoundsEndHostileMapsWithOneLine) {
+    const std::string bomb = base64Encode(zlibCompress(std::string(1 << 20, '\0')));
+    const std::string huge = "<layer name=\"big\" width=\"8192\" height=\"8192\"><data encoding=\"csv\"/></layer>";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;  // empty: the map loads
+    };
+    const Case cases[] = {
+        {"tmx, 100,000 nested groups", tmxMap(repeated("<group>", 100000) + repeated("</group>", 100000)),
+         "group layers nest more than 100 deep"},
+        {"json, 100,000 nested groups", jsonMap(repeated("{\"type\":\"group\",\"layers\":[", 100000) + repeated("]}", 100000)),
+         "group layers nest more than 100 deep"},
+        {"tmx, 101 nested groups", tmxMap(repeated("<group>", 101) + repeated("</group>", 101)), "nest more than 100 deep"},
+        {"tmx, 100 nested groups", tmxMap(repeated("<group>", 100) + repeated("</group>", 100)), ""},
+        {"zlib bomb", tmxMap("<layer name=\"bomb\" width=\"4\" height=\"4\"><data encoding=\"base64\" compression=\"zlib\">" +
+                             bomb + "</data></layer>"),
+         "layer bomb: compressed data holds more than the 64 bytes that belong"},
+        {"forty 8192 x 8192 layers", tmxMap(repeated(huge, 40)), "more than a game can load"},
+        {"json, forty 8192 x 8192 layers",
+         jsonMap("{\"type\":\"tilelayer\",\"width\":8192,\"height\":8192,\"data\":[]}" +
+                 repeated(",{\"type\":\"tilelayer\",\"width\":8192,\"height\":8192,\"data\":[]}", 39)),
+         "more than a game can load"},
+        {"a small file declaring 4096 x 4096", tmxMap("<layer width=\"4096\" height=\"4096\"><data encoding=\"csv\"/></layer>"),
+         "declares more tiles than a map file of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string in = folder / (c.text[0] == '<' ? "map.tmx" : "map.tmj");
+        writeText(in, c.text);
+        const Outcome r = run(kespMap() + " convert " + quote(in) + " " + quote(folder / "out.kmap"));
+        if (std::string(c.message).empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.kmap"));
+    }
+}
+
 }  // namespace
 }  // namespace kesp::test

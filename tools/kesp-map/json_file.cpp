@@ -6,6 +6,7 @@
 #include "kesp_map.h"
 #include "layer_data.h"
 #include "tiled_files.h"
+#include "tiled_read_bounds.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -182,7 +183,35 @@ TiledTileset readTileset(const Json& t, const std::string& mapFolder) {
     return tileset;
 }
 
-TiledLayer readLayer(const Json& l, bool infinite) {
+// Checks the layer tree before anything is read from it, without recursion: how deep its
+// groups nest, and the cells its tile layers (or their chunks) declare.
+void checkLayerTree(const Json& root, bool infinite, const TiledReadBounds& bounds) {
+    struct Group {
+        const Json* node;
+        uint32_t depth;
+    };
+    std::vector<Group> groups{{&root, 0}};
+    uint64_t cells = 0;
+    while (!groups.empty()) {
+        const Group group = groups.back();
+        groups.pop_back();
+        for (const Json& child : arrayMember(*group.node, "layers")) {
+            const std::string type = stringMember(child, "type");
+            if (type == "group") {
+                TiledReadBounds::enterGroup(group.depth + 1);
+                groups.push_back({&child, group.depth + 1});
+            } else if (type == "tilelayer" && infinite) {
+                for (const Json& c : arrayMember(child, "chunks"))
+                    cells = TiledReadBounds::addCells(cells, uintMember(c, "width"), uintMember(c, "height"));
+            } else if (type == "tilelayer") {
+                cells = TiledReadBounds::addCells(cells, uintMember(child, "width"), uintMember(child, "height"));
+            }
+        }
+    }
+    bounds.checkDeclared(cells);
+}
+
+TiledLayer readLayer(const Json& l, bool infinite, TiledReadBounds& bounds) {
     TiledLayer layer;
     const std::string type = stringMember(l, "type");
     layer.kind = type == "tilelayer" ? TiledLayer::Kind::kTiles : type == "objectgroup" ? TiledLayer::Kind::kObjects
@@ -198,8 +227,8 @@ TiledLayer readLayer(const Json& l, bool infinite) {
     layer.visible = boolMember(l, "visible", true);
     layer.tint = stringMember(l, "tintcolor");
     layer.properties = readProperties(l);
-    if (layer.kind == TiledLayer::Kind::kGroup) {
-        for (const Json& child : arrayMember(l, "layers")) layer.children.push_back(readLayer(child, infinite));
+    if (layer.kind == TiledLayer::Kind::kGroup) {  // its depth was checked with the tree
+        for (const Json& child : arrayMember(l, "layers")) layer.children.push_back(readLayer(child, infinite, bounds));
         return layer;
     }
     if (layer.kind != TiledLayer::Kind::kTiles) return layer;
@@ -212,15 +241,21 @@ TiledLayer readLayer(const Json& l, bool infinite) {
         for (const Json& c : arrayMember(l, "chunks")) {
             Chunk chunk{intMember(c, "x"), intMember(c, "y"), uintMember(c, "width"), uintMember(c, "height"), {}};
             if (uint64_t{chunk.width} * chunk.height > kMaxLayerCells) throw ToolError("a chunk is too large");
+            bounds.takeCells(uint64_t{chunk.width} * chunk.height, "a chunk of layer " + layer.name);
             chunk.gids = readData(c, encoding, compression, uint64_t{chunk.width} * chunk.height);
             chunks.push_back(std::move(chunk));
         }
-        placeChunks(layer, chunks);
+        placeChunks(layer, chunks, bounds);
         return layer;
     }
     const uint64_t cells = uint64_t{layer.width} * layer.height;
     if (cells > kMaxLayerCells) throw ToolError("layer " + layer.name + " is too large");
-    layer.gids = readData(l, encoding, compression, cells);
+    bounds.takeCells(cells, "layer " + layer.name);
+    try {
+        layer.gids = readData(l, encoding, compression, cells);
+    } catch (const ToolError& e) {
+        throw ToolError("layer " + layer.name + ": " + e.what());
+    }
     return layer;
 }
 
@@ -264,7 +299,9 @@ TiledMap readTiledJson(const std::string& fileName, const std::string& content) 
     if (!member(root, "backgroundcolor").is_null()) map.unsupported.push_back("a background colour");
     map.properties = readProperties(root);
     for (const Json& t : arrayMember(root, "tilesets")) map.tilesets.push_back(readTileset(t, map.folder));
-    for (const Json& l : arrayMember(root, "layers")) map.layers.push_back(readLayer(l, map.infinite));
+    TiledReadBounds bounds(content.size());
+    checkLayerTree(root, map.infinite, bounds);
+    for (const Json& l : arrayMember(root, "layers")) map.layers.push_back(readLayer(l, map.infinite, bounds));
     return map;
 }
 

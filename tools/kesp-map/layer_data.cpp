@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <cstring>
 
 #include "tool_error.h"
 
@@ -23,16 +24,22 @@ int sextet(char c) {
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
+// Tiled's gids are little-endian 32-bit numbers: the bytes in place become the numbers.
+void gidsFromLittleEndian(std::vector<uint32_t>& gids) {
+    for (uint32_t& gid : gids) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&gid);
+        gid = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+              static_cast<uint32_t>(b[3]) << 24;
+    }
+}
+
 std::vector<uint32_t> gidsFromBytes(const std::string& bytes, uint64_t cells) {
     if (bytes.size() != cells * 4)
         throw ToolError("layer data holds " + std::to_string(bytes.size() / 4) + " tiles where the layer has " +
                         std::to_string(cells));
     std::vector<uint32_t> gids(cells);
-    for (size_t i = 0; i < gids.size(); ++i) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * i;
-        gids[i] = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-                  static_cast<uint32_t>(b[3]) << 24;
-    }
+    if (cells) std::memcpy(gids.data(), bytes.data(), bytes.size());
+    gidsFromLittleEndian(gids);
     return gids;
 }
 
@@ -67,7 +74,11 @@ std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::strin
     if (compression.empty() || (cells == 0 && bytes.empty())) return gidsFromBytes(bytes, cells);
     if (compression != "zlib" && compression != "gzip")
         throw ToolError("layer data compressed with " + compression + " cannot be read (zlib and gzip can)");
-    return gidsFromBytes(inflateBytes(bytes, cells * 4, compression == "gzip"), cells);
+    // Inflated straight into the numbers: a layer's data is never held twice.
+    std::vector<uint32_t> gids(cells);
+    inflateExactly(bytes, reinterpret_cast<uint8_t*>(gids.data()), cells * 4, compression == "gzip");
+    gidsFromLittleEndian(gids);
+    return gids;
 }
 
 std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width) {
@@ -151,21 +162,32 @@ std::string zlibCompress(const std::string& bytes) {
     return out;
 }
 
-std::string inflateBytes(const std::string& bytes, uint64_t limit, bool gzip) {
+void inflateExactly(const std::string& bytes, uint8_t* out, uint64_t size, bool gzip) {
+    if (bytes.size() > UINT32_MAX || size > UINT32_MAX) throw ToolError("compressed data too large");
     z_stream z{};
     if (inflateInit2(&z, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK) throw ToolError("cannot decompress");
-    // One byte more than allowed shows a stream that is too long.
-    std::string out(limit + 1, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(&z, Z_FINISH);
+    uint8_t none = 0;  // zlib refuses a null output even when it is to hold nothing
+    z.next_out = out ? out : &none;
+    z.avail_out = static_cast<uInt>(size);
+    int result = inflate(&z, Z_FINISH);
+    // A stream that fills the room without ending may be longer: one byte more shows it.
+    bool longer = false;
+    if (result == Z_BUF_ERROR && z.avail_out == 0) {
+        uint8_t more = 0;
+        z.next_out = &more;
+        z.avail_out = 1;
+        result = inflate(&z, Z_FINISH);
+        longer = z.avail_out == 0;
+    }
     const uint64_t produced = z.total_out;
     inflateEnd(&z);
-    if (result != Z_STREAM_END || produced > limit) throw ToolError("damaged or oversized compressed data");
-    out.resize(produced);
-    return out;
+    if (longer) throw ToolError("compressed data holds more than the " + std::to_string(size) + " bytes that belong");
+    if (result != Z_STREAM_END) throw ToolError("damaged compressed data");
+    if (produced != size)
+        throw ToolError("compressed data holds " + std::to_string(produced) + " bytes where " + std::to_string(size) +
+                        " belong");
 }
 
 }  // namespace kesp::tool

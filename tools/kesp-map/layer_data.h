@@ -17,8 +17,10 @@ std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::strin
 
 std::string base64Encode(const std::string& bytes);
 std::string base64Decode(const std::string& text);  // white space skipped; throws when malformed
-// zlib streams for the tool's own properties; inflate stops at `limit` bytes.
+// zlib streams for the tool's own properties.
 std::string zlibCompress(const std::string& bytes);
-std::string inflateBytes(const std::string& bytes, uint64_t limit, bool gzip);
+// Inflates a zlib (or gzip) stream into exactly `size` bytes at `out`; throws ToolError for
+// a damaged stream or one that holds more or fewer bytes, stopping at the first too many.
+void inflateExactly(const std::string& bytes, uint8_t* out, uint64_t size, bool gzip);
 
 }  // namespace kesp::tool

@@ -41,7 +41,7 @@ bool parseInt(const std::string& text, int64_t& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks) {
+void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks, TiledReadBounds& bounds) {
     layer.chunked = true;
     layer.width = layer.height = 0;
     layer.gids.clear();
@@ -59,6 +59,7 @@ void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks) {
     const uint64_t width = static_cast<uint64_t>(right - left), height = static_cast<uint64_t>(bottom - top);
     if (width > UINT32_MAX || height > UINT32_MAX || width * height > kMaxLayerCells)
         throw ToolError("layer " + layer.name + " is too large");
+    bounds.takeCells(width * height, "layer " + layer.name);
     layer.width = static_cast<uint32_t>(width);
     layer.height = static_cast<uint32_t>(height);
     layer.originX = left;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tiled_map.h"
+#include "tiled_read_bounds.h"
 
 namespace kesp::tool {
 
@@ -17,13 +18,13 @@ TiledMap readTiledJson(const std::string& fileName, const std::string& content);
 std::string writeTiledJson(const TiledMap& map, DataEncoding encoding);
 
 // Places the chunks of an infinite map's layer (each at its cell position) into one grid
-// over the area they cover.
+// over the area they cover, taken from the read's bounds.
 struct Chunk {
     int64_t x, y;
     uint32_t width, height;
     std::vector<uint32_t> gids;
 };
-void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks);
+void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks, TiledReadBounds& bounds);
 
 std::string folderOf(const std::string& fileName);
 // Shortest decimal text that reads back as the same float.

@@ -469,9 +469,9 @@ private:
                 throw ToolError(what + ": out of memory");
             SubLayer& added = layer.subLayers.last[-1];
             const uint64_t bytes = layer.tiles ? (uint64_t{layer.width} * layer.height) << added.slotShift : 0;
-            std::string cells;
+            std::string cells(bytes, '\0');
             try {
-                cells = inflateBytes(base64Decode(text.substr(b + 1)), bytes, false);
+                inflateExactly(base64Decode(text.substr(b + 1)), reinterpret_cast<uint8_t*>(cells.data()), bytes, false);
             } catch (const ToolError&) {
                 cells.clear();
             }

@@ -9,6 +9,7 @@
 #include "kesp_map.h"
 #include "layer_data.h"
 #include "tiled_files.h"
+#include "tiled_read_bounds.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -140,7 +141,35 @@ std::vector<uint32_t> readData(const pugi::xml_node& data, const pugi::xml_node&
     return gids;
 }
 
-TiledLayer readLayer(const pugi::xml_node& node, bool infinite) {
+// Checks the layer tree before anything is read from it, without recursion: how deep its
+// groups nest, and the cells its tile layers (or their chunks) declare.
+void checkLayerTree(const pugi::xml_node& root, bool infinite, const TiledReadBounds& bounds) {
+    struct Group {
+        pugi::xml_node node;
+        uint32_t depth;
+    };
+    std::vector<Group> groups{{root, 0}};
+    uint64_t cells = 0;
+    while (!groups.empty()) {
+        const Group group = groups.back();
+        groups.pop_back();
+        for (const pugi::xml_node& child : group.node.children()) {
+            const std::string name = child.name();
+            if (name == "group") {
+                TiledReadBounds::enterGroup(group.depth + 1);
+                groups.push_back({child, group.depth + 1});
+            } else if (name == "layer" && infinite) {
+                for (const pugi::xml_node& c : child.child("data").children("chunk"))
+                    cells = TiledReadBounds::addCells(cells, uintAttribute(c, "width"), uintAttribute(c, "height"));
+            } else if (name == "layer") {
+                cells = TiledReadBounds::addCells(cells, uintAttribute(child, "width"), uintAttribute(child, "height"));
+            }
+        }
+    }
+    bounds.checkDeclared(cells);
+}
+
+TiledLayer readLayer(const pugi::xml_node& node, bool infinite, TiledReadBounds& bounds) {
     TiledLayer layer;
     const std::string kind = node.name();
     layer.kind = kind == "layer" ? TiledLayer::Kind::kTiles : kind == "objectgroup" ? TiledLayer::Kind::kObjects
@@ -155,9 +184,9 @@ TiledLayer readLayer(const pugi::xml_node& node, bool infinite) {
     layer.visible = boolAttribute(node, "visible", true);
     layer.tint = node.attribute("tintcolor").value();
     layer.properties = readProperties(node);
-    if (layer.kind == TiledLayer::Kind::kGroup) {
+    if (layer.kind == TiledLayer::Kind::kGroup) {  // its depth was checked with the tree
         for (const pugi::xml_node& child : node.children())
-            if (std::string(child.name()) != "properties") layer.children.push_back(readLayer(child, infinite));
+            if (std::string(child.name()) != "properties") layer.children.push_back(readLayer(child, infinite, bounds));
         return layer;
     }
     if (layer.kind != TiledLayer::Kind::kTiles) return layer;
@@ -169,15 +198,21 @@ TiledLayer readLayer(const pugi::xml_node& node, bool infinite) {
         for (const pugi::xml_node& c : data.children("chunk")) {
             Chunk chunk{intAttribute(c, "x"), intAttribute(c, "y"), uintAttribute(c, "width"), uintAttribute(c, "height"), {}};
             if (uint64_t{chunk.width} * chunk.height > kMaxLayerCells) throw ToolError("a chunk is too large");
+            bounds.takeCells(uint64_t{chunk.width} * chunk.height, "a chunk of layer " + layer.name);
             chunk.gids = readData(data, c, uint64_t{chunk.width} * chunk.height);
             chunks.push_back(std::move(chunk));
         }
-        placeChunks(layer, chunks);
+        placeChunks(layer, chunks, bounds);
         return layer;
     }
     const uint64_t cells = uint64_t{layer.width} * layer.height;
     if (cells > kMaxLayerCells) throw ToolError("layer " + layer.name + " is too large");
-    layer.gids = readData(data, data, cells);
+    bounds.takeCells(cells, "layer " + layer.name);
+    try {
+        layer.gids = readData(data, data, cells);
+    } catch (const ToolError& e) {
+        throw ToolError("layer " + layer.name + ": " + e.what());
+    }
     return layer;
 }
 
@@ -234,11 +269,13 @@ TiledMap readTmx(const std::string& fileName, const std::string& content) {
     map.infinite = boolAttribute(root, "infinite", false);
     if (root.attribute("backgroundcolor")) map.unsupported.push_back("a background colour");
     map.properties = readProperties(root);
+    TiledReadBounds bounds(content.size());
+    checkLayerTree(root, map.infinite, bounds);
     for (const pugi::xml_node& node : root.children()) {
         const std::string name = node.name();
         if (name == "tileset") map.tilesets.push_back(readTileset(node, map.folder));
         else if (name == "layer" || name == "objectgroup" || name == "imagelayer" || name == "group")
-            map.layers.push_back(readLayer(node, map.infinite));
+            map.layers.push_back(readLayer(node, map.infinite, bounds));
     }
     return map;
 }
