@@ -1,8 +1,11 @@
 // kesp-map's failures: one line, a non-zero status, no output file, the input untouched.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
+#include "output_file.h"
 #include "tests/tools/tool_fixture.h"
 
 namespace kesp::test {
@@ -103,6 +106,24 @@ TEST(CommandLine, OutputsReplaceAnOldFileWhole) {
     const auto permissions = std::filesystem::status(files.folder / "out.txt").permissions();
     EXPECT_NE(permissions & std::filesystem::perms::others_read, std::filesystem::perms::none);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.folder.path()), {}), 4);
+}
+
+// A run that a signal ends while it writes an output leaves the old file as it was and no
+// temporary file beside it.
+TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Files files;
+        const auto before = files.contents();
+        EXPECT_EXIT(tool::writeOutput(files.folder / "old.tmx",
+                                      [signal](const std::string& temporary) {
+                                          std::ofstream(temporary) << "half of a map";
+                                          std::raise(signal);
+                                          return true;
+                                      }),
+                    testing::KilledBySignal(signal), "");
+        EXPECT_EQ(files.contents(), before);
+    }
 }
 
 }  // namespace

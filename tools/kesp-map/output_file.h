@@ -1,6 +1,7 @@
 #pragma once
 // Outputs are written to a temporary file beside the destination and renamed into place,
-// so a failed run leaves no half-written file and never touches what was there before.
+// so a failed run leaves no half-written file and never touches what was there before. A
+// run ended by a signal (interrupted, terminated, hung up) removes the temporary file too.
 #include <functional>
 #include <string>
 #include <vector>
