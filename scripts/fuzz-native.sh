@@ -7,7 +7,10 @@
 #   scripts/fuzz-native.sh reader [SECONDS]   the map file reader (default 60 seconds)
 #   scripts/fuzz-native.sh tiled [SECONDS]    kesp-map's TMX and Tiled JSON readers and the
 #                                             conversions after them, seeded by the example
-#                                             map in every encoding
+#                                             map in every encoding and by hand-made maps
+#                                             (tests/fuzz/tiled_seeds: nested groups, chunks,
+#                                             a zlib bomb, huge sizes), with a dictionary of
+#                                             both formats' names
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:?reader or tiled}"
@@ -17,12 +20,13 @@ mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 
 case "$target" in
   reader)
-    binary=map_reader_fuzz max_len=16384
+    binary=map_reader_fuzz max_len=16384 dict=()
     KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
       --gtest_brief=1 --gtest_filter='MapFileFuzzSeeds.*'
     ;;
   tiled)
-    binary=tiled_reader_fuzz max_len=65536
+    binary=tiled_reader_fuzz max_len=65536 dict=(-dict=tests/fuzz/tiled_reader.dict)
+    cp tests/fuzz/tiled_seeds/* "$out/seeds/"
     tool=build/linux-native/tools/kesp-map/kesp-map
     for encoding in csv xml base64 zlib gzip; do
       "$tool" convert --encoding "$encoding" examples/village.kmap "$out/seeds/village-$encoding.tmx"
@@ -37,7 +41,7 @@ cmake --build --preset native-fuzz --target "$binary" >/dev/null
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   "build/native-fuzz/tests/fuzz/$binary" -fork="$(nproc)" -max_total_time="$seconds" -timeout=30 \
-  -rss_limit_mb=2048 -max_len="$max_len" -artifact_prefix="$out/artifacts/" \
+  -rss_limit_mb=2048 -max_len="$max_len" "${dict[@]}" -artifact_prefix="$out/artifacts/" \
   "$out/corpus" "$out/seeds" 2>"$out/run.log" || {
   tail -n 60 "$out/run.log"
   echo "fuzz (native $target): finding in $out/artifacts"

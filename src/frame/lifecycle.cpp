@@ -9,6 +9,7 @@
 #include "frame/viewport_list.h"
 #include "images/host_graphics.h"
 #include "images/tileset_images.h"
+#include "mapfile/kesp_ostream.h"
 #include "model/layer_list.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
@@ -17,7 +18,6 @@ namespace kesp {
 namespace {
 
 constexpr int32_t kHostInfoAppPath = 3;
-constexpr int8_t kDefaultCompressionLevel = 6;
 
 void resetCursor(TileCursor& c) {
     c.x = 0;

@@ -15,6 +15,8 @@ namespace kesp {
 
 // The levels a map can be saved at: 0 stores, 10 is the strongest.
 constexpr int32_t kMaxCompressionLevel = 10;
+// The level of a new object's saves, and of a map whose level nothing tells.
+constexpr int32_t kDefaultCompressionLevel = 6;
 // The level given to zlib for a stream's level: 10 is zlib's strongest, 9; levels below 0
 // store.
 int compressorLevel(int32_t level);

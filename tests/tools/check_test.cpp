@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "tests/tools/tool_fixture.h"
 #include "tests/unit/map_bytes.h"
 #include "tests/unit/map_file_samples.h"
@@ -119,6 +121,69 @@ TEST(Info, OlderVersionsGiveTheirDefaultTileSize) {
             << r.out;
         EXPECT_NE(r.out.find("compression level: unknown"), std::string::npos);  // this writer writes 261 only
     }
+}
+
+std::string repeatedGroups(size_t count) {
+    std::string groups;
+    for (size_t i = 0; i < count; ++i) groups += "<group name=\"g" + std::to_string(i) + "\"/>";
+    return groups;
+}
+
+// check on a Tiled map tells what a conversion would lose or repack, each kind of loss in
+// one line and each repeated line once with its count, and writes nothing.
+TEST(Check, ATiledMapIsCheckedAsItsConversion) {
+    ScratchFolder folder;
+    cleanFile(folder);
+    ASSERT_EQ(run(kespMap() + " convert " + quote(folder / "clean.kmap") + " " + quote(folder / "clean.tmx")).status, 0);
+    const std::string layer2x2 = "<layer name=\"Tile Layer 1\" width=\"2\" height=\"2\"><data encoding=\"csv\">0,0,0,0</data></layer>";
+    struct Case {
+        const char* what;
+        std::string text;  // empty: the converted clean map
+        int status;
+        std::vector<std::string> sentences;
+    };
+    const Case cases[] = {
+        {"what convert wrote", "", 0, {"converts whole"}},
+        {"lossy",
+         "<map width=\"40\" height=\"30\" tilewidth=\"16\" tileheight=\"16\"><properties>"
+         "<property name=\"o\" type=\"object\" value=\"1\"/><property name=\"o\" type=\"object\" value=\"2\"/>"
+         "</properties>" + layer2x2 + "<objectgroup name=\"a\"/><objectgroup name=\"b\"/><objectgroup name=\"c\"/>" +
+             repeatedGroups(1000) + "</map>",
+         1,
+         {": lost: 3 object layers (\"a\", \"b\", \"c\") are not kept\n",
+          ": lost: 1,000 groups (\"g0\", \"g1\", \"g2\" and 997 more) are undone",
+          ": lost: the map is 40 x 30 tiles; Kesp keeps no map size, and its tile layers cover only 2 x 2\n",
+          ": lost: the property \"o\" is of type object, which Kesp has no property for (2 times)\n",
+          ": converts, with 5 lost and 0 repacked\n"}},
+        {"broken", "<map width=\"4\"", 2, {": does not convert: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = c.text.empty() ? folder / "clean.tmx" : folder / "case.tmx";
+        if (!c.text.empty()) writeText(file, c.text);
+        const auto before = std::distance(std::filesystem::directory_iterator(folder.path()), {});
+        const Outcome r = run(kespMap() + " check " + quote(file));
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        for (const std::string& sentence : c.sentences) EXPECT_NE(r.out.find(sentence), std::string::npos) << sentence << "\n" << r.out;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), before);
+    }
+}
+
+TEST(Info, ATiledMapIsDescribedAsItsConversion) {
+    ScratchFolder folder;
+    cleanFile(folder);
+    ASSERT_EQ(run(kespMap() + " convert " + quote(folder / "clean.kmap") + " " + quote(folder / "clean.tmj")).status, 0);
+    const Outcome text = run(kespMap() + " info " + quote(folder / "clean.tmj"));
+    ASSERT_EQ(text.status, 0) << text.err;
+    for (const char* line : {"format: Tiled JSON map, described as the Kesp map that convert makes of it\n",
+                             "compression level: 6\n", "  0: 2 x 1 tiles of 16 x 16, tileset 0", "  \"hp\": integer 5\n"})
+        EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;
+    const Outcome json = run(kespMap() + " info --json " + quote(folder / "clean.tmj"));
+    ASSERT_EQ(json.status, 0);
+    const nlohmann::json info = nlohmann::json::parse(json.out);
+    EXPECT_EQ(info["format"], "json");
+    EXPECT_TRUE(info["version"].is_null());
+    EXPECT_EQ(info["layers"][0]["width"], 2);
 }
 
 }  // namespace

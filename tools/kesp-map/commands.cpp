@@ -9,6 +9,7 @@
 
 #include "check_report.h"
 #include "conversion.h"
+#include "mapfile/kesp_ostream.h"
 #include "mapfile/map_file_format.h"
 #include "model/property_map.h"
 #include "output_file.h"
@@ -45,6 +46,19 @@ struct Loaded {
     FromTiled tiled;
 };
 
+// A Tiled map read and converted into `map` as for a Kesp file named `outputFile`.
+FromTiled convertTiled(const std::string& file, const std::vector<uint8_t>& bytes, MapFormat format,
+                       const CommonOptions& options, KespMap& map, const std::string& outputFile) {
+    const std::string content(bytes.begin(), bytes.end());
+    const TiledMap tiled = format == MapFormat::kTmx ? readTmx(file, content) : readTiledJson(file, content);
+    return tiledToKesp(tiled, map, options.paths, outputFile);
+}
+
+// The Kesp file a Tiled map converts to when nothing else is named: beside it.
+std::string kespNameFor(const std::string& file) {
+    return std::filesystem::path(file).replace_extension(".kmap").string();
+}
+
 Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& map, const std::string& outputFile) {
     const std::vector<uint8_t> bytes = readWholeFile(file);
     Loaded loaded;
@@ -61,11 +75,26 @@ Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& m
         if (!levels.empty()) loaded.level = levels.front();
         return loaded;
     }
-    const std::string content(bytes.begin(), bytes.end());
-    const TiledMap tiled = loaded.format == MapFormat::kTmx ? readTmx(file, content) : readTiledJson(file, content);
-    loaded.tiled = tiledToKesp(tiled, map, options.paths, outputFile);
+    loaded.tiled = convertTiled(file, bytes, loaded.format, options, map, outputFile);
     loaded.level = loaded.tiled.level;
     return loaded;
+}
+
+const char* formatName(MapFormat format) {
+    return format == MapFormat::kKesp ? "kesp" : format == MapFormat::kTmx ? "tmx" : "json";
+}
+
+// Each distinct line once, in the order first met, with how often it came.
+void printCounted(std::ostream& out, const std::string& prefix, const std::vector<std::string>& lines) {
+    std::vector<std::pair<std::string, size_t>> counted;
+    std::map<std::string, size_t> at;
+    for (const std::string& line : lines) {
+        const auto [found, added] = at.emplace(line, counted.size());
+        if (added) counted.emplace_back(line, 1);
+        else ++counted[found->second].second;
+    }
+    for (const auto& [line, count] : counted)
+        out << prefix << line << (count > 1 ? " (" + std::to_string(count) + " times)" : "") << "\n";
 }
 
 std::string colorText(uint32_t color) {
@@ -101,13 +130,17 @@ std::string blocksText(uint32_t options) {
     return text + (parts.empty() ? "no blocks" : parts) + ")";
 }
 
-Json infoJson(const std::string& file, KespMap& map, const LoadResult& result, const std::vector<int32_t>& levels) {
+// A Tiled map is described as the Kesp map that convert makes of it: no version, no blocks.
+Json infoJson(const std::string& file, MapFormat format, KespMap& map, const LoadResult& result,
+              const std::vector<int32_t>& levels) {
     Json info;
     info["file"] = file;
+    info["format"] = formatName(format);
     info["bytes"] = result.fileBytes;
-    info["version"] = result.version;
+    info["version"] = format == MapFormat::kKesp ? Json(result.version) : Json();
     info["loads"] = result.loaded;
-    const bool sized = result.version < kVersionMapProperties && (map.blockOptions & kWithProperties);
+    const bool sized = format == MapFormat::kKesp && result.version < kVersionMapProperties &&
+                       (map.blockOptions & kWithProperties);
     info["defaultTileSize"] = sized ? Json{map.defaultTileWidth, map.defaultTileHeight} : Json();
     info["compressionLevels"] = levels;
     info["blockOptions"] = map.blockOptions;
@@ -149,16 +182,23 @@ Json infoJson(const std::string& file, KespMap& map, const LoadResult& result, c
     return info;
 }
 
-void infoText(std::ostream& out, const std::string& file, KespMap& map, const LoadResult& result,
+void infoText(std::ostream& out, const std::string& file, MapFormat format, KespMap& map, const LoadResult& result,
               const std::vector<int32_t>& levels) {
     out << "file: " << file << " (" << result.fileBytes << " bytes)\n";
-    out << "version: " << result.version << (result.loaded ? "" : " (the file does not load: see check)") << "\n";
-    if (result.version < kVersionMapProperties && (map.blockOptions & kWithProperties))
-        out << "default tile size: " << map.defaultTileWidth << " x " << map.defaultTileHeight << "\n";
-    else
-        out << "default tile size: not in the file (version " << kVersionMapProperties
-            << " and later keep it in the object)\n";
-    out << "compression level: " << levelText(levels) << "\n";
+    if (format != MapFormat::kKesp) {
+        out << "format: " << (format == MapFormat::kTmx ? "TMX" : "Tiled JSON")
+            << " map, described as the Kesp map that convert makes of it\n";
+        out << "compression level: "
+            << (levels.empty() ? std::to_string(kDefaultCompressionLevel) + " (the map names none)" : levelText(levels)) << "\n";
+    } else {
+        out << "version: " << result.version << (result.loaded ? "" : " (the file does not load: see check)") << "\n";
+        if (result.version < kVersionMapProperties && (map.blockOptions & kWithProperties))
+            out << "default tile size: " << map.defaultTileWidth << " x " << map.defaultTileHeight << "\n";
+        else
+            out << "default tile size: not in the file (version " << kVersionMapProperties
+                << " and later keep it in the object)\n";
+        out << "compression level: " << levelText(levels) << "\n";
+    }
     out << "block options: " << blocksText(map.blockOptions) << "\n";
     for (const BlockSeen& b : result.blocks)
         out << "  block \"" << blockName(b.id) << "\" at " << b.offset << ", " << b.size << " bytes\n";
@@ -196,9 +236,6 @@ void infoText(std::ostream& out, const std::string& file, KespMap& map, const Lo
     }
 }
 
-void requireKesp(const std::string& file, const std::vector<uint8_t>& bytes) {
-    if (detectFormat(file, bytes) != MapFormat::kKesp) throw ToolError(file + " is not a Kesp map file");
-}
 
 }  // namespace
 
@@ -221,17 +258,60 @@ std::optional<MapFormat> formatOfName(const std::string& file) {
 
 int runInfo(const std::string& file, bool json, const CommonOptions& options, std::ostream& out) {
     const std::vector<uint8_t> bytes = readWholeFile(file);
-    requireKesp(file, bytes);
+    const MapFormat format = detectFormat(file, bytes);
     KespMap map;
-    const LoadResult result = loadKespFile(file, options.paths, map);
-    const std::vector<int32_t> levels = result.loaded ? levelsReproducing(map, bytes, options.paths, file)
-                                                      : std::vector<int32_t>{};
-    if (json) out << infoJson(file, map, result, levels).dump(2) << "\n";
-    else infoText(out, file, map, result, levels);
+    LoadResult result;
+    std::vector<int32_t> levels;
+    if (format == MapFormat::kKesp) {
+        result = loadKespFile(file, options.paths, map);
+        if (result.loaded) levels = levelsReproducing(map, bytes, options.paths, file);
+    } else {
+        const FromTiled converted = convertTiled(file, bytes, format, options, map, kespNameFor(file));
+        result.opened = result.loaded = true;
+        result.fileBytes = static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX));
+        if (converted.level) levels.push_back(*converted.level);
+    }
+    if (json) out << infoJson(file, format, map, result, levels).dump(2) << "\n";
+    else infoText(out, file, format, map, result, levels);
     return 0;
 }
 
+namespace {
+
+// What converting a Tiled map would lose or repack, nothing written: 0 when it converts
+// whole, 1 when something is lost or repacked, 2 when it does not convert.
+int checkTiled(const std::string& file, const std::vector<uint8_t>& bytes, MapFormat format,
+               const CommonOptions& options, std::ostream& out) {
+    KespMap map;
+    FromTiled converted;
+    try {
+        converted = convertTiled(file, bytes, format, options, map, kespNameFor(file));
+    } catch (const ToolError& e) {
+        out << file << ": does not convert: " << e.what() << "\n";
+        return 2;
+    }
+    printCounted(out, file + ": lost: ", converted.losses);
+    printCounted(out, file + ": repacked: ", converted.notes);
+    if (converted.losses.empty() && converted.notes.empty()) {
+        out << file << ": converts whole\n";
+        return 0;
+    }
+    out << file << ": converts, with " << converted.losses.size() << " lost and " << converted.notes.size()
+        << " repacked\n";
+    return 1;
+}
+
+}  // namespace
+
 int runCheck(const std::string& file, const CommonOptions& options, std::ostream& out) {
+    const std::vector<uint8_t> bytes = readWholeFile(file);
+    // A file of no format known is checked as a Kesp file, whose reader says what is wrong.
+    MapFormat format = MapFormat::kKesp;
+    try {
+        format = detectFormat(file, bytes);
+    } catch (const ToolError&) {
+    }
+    if (format != MapFormat::kKesp) return checkTiled(file, bytes, format, options, out);
     KespMap map;
     const LoadResult result = loadKespFile(file, options.paths, map);
     for (size_t i = 0; i < result.reports.size(); ++i)
@@ -259,15 +339,15 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
             << describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]) << "\n";
-    for (const std::string& note : loaded.tiled.notes) err << "kesp-map: note: " << note << "\n";
-    for (const std::string& loss : loaded.tiled.losses) err << "kesp-map: lost: " << loss << "\n";
+    printCounted(err, "kesp-map: note: ", loaded.tiled.notes);
+    printCounted(err, "kesp-map: lost: ", loaded.tiled.losses);
     if (convert.strict && !loaded.tiled.losses.empty()) {
         err << "kesp-map: " << loaded.tiled.losses.size() << " thing" << (loaded.tiled.losses.size() == 1 ? "" : "s")
             << " would be lost; nothing written (--strict)\n";
         return 1;
     }
     if (*to == MapFormat::kKesp) {
-        saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(6)), options.paths);
+        saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(kDefaultCompressionLevel)), options.paths);
         return 0;
     }
     requireGivenTilesets(map, options);

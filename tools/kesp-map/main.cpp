@@ -51,12 +51,13 @@ int main(int argc, char** argv) {
 
     std::string input, output;
     bool json = false;
-    CLI::App* info = app.add_subcommand("info", "Describe a Kesp map file");
-    info->add_option("FILE", input, "A Kesp map file")->required();
+    CLI::App* info = app.add_subcommand("info", "Describe a map file (a Tiled map as the Kesp map it converts to)");
+    info->add_option("FILE", input, "A Kesp map file, TMX map or Tiled JSON map")->required();
     info->add_flag("--json", json, "As JSON");
 
-    CLI::App* check = app.add_subcommand("check", "Report what the reader skips or mends (exit 0 clean, 1 damaged, 2 does not load)");
-    check->add_option("FILE", input, "A Kesp map file")->required();
+    CLI::App* check = app.add_subcommand("check", "Report what the reader skips or mends, or what converting a Tiled map "
+                                                  "loses or repacks (exit 0 clean, 1 damaged or lossy, 2 does not load)");
+    check->add_option("FILE", input, "A Kesp map file, TMX map or Tiled JSON map")->required();
 
     ConvertOptions convert;
     std::string to, encoding = "csv";

@@ -35,6 +35,23 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// 10000 as "10,000".
+std::string countText(uint64_t count) {
+    std::string text = std::to_string(count);
+    for (size_t at = text.size(); at > 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
+// Layers of one kind that are lost alike, named in one line: `the group "a"` for one,
+// `10,000 groups ("a", "b", "c" and 9,997 more)` for many.
+std::string namedLayers(const std::vector<std::string>& names, const std::string& one, const std::string& many) {
+    if (names.size() == 1) return "the " + one + " " + quoted(names[0]);
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < 3; ++i) list += (i ? ", " : "") + quoted(names[i]);
+    if (names.size() > 3) list += " and " + countText(names.size() - 3) + " more";
+    return countText(names.size()) + " " + many + " (" + list + ")";
+}
+
 // "1 tile is", "3 tiles are".
 std::string tilesAre(uint64_t count) { return std::to_string(count) + (count == 1 ? " tile is" : " tiles are"); }
 
@@ -89,8 +106,21 @@ public:
         convertTilesets();
         std::vector<const TiledLayer*> flat;
         flatten(tiled_.layers, flat, "");
+        if (groups_.size() == 1)
+            loss(namedLayers(groups_, "group", "groups") + " is undone: its layers are kept without it, and without its "
+                                                            "offset, opacity and visibility");
+        else if (!groups_.empty())
+            loss(namedLayers(groups_, "group", "groups") + " are undone: their layers are kept without them, and "
+                                                            "without their offsets, opacities and visibility");
+        if (!objectLayers_.empty())
+            loss(namedLayers(objectLayers_, "object layer", "object layers") +
+                 (objectLayers_.size() == 1 ? " is not kept" : " are not kept"));
+        if (!imageLayers_.empty())
+            loss(namedLayers(imageLayers_, "image layer", "image layers") +
+                 (imageLayers_.size() == 1 ? " is not kept" : " are not kept"));
         tileLayerNumber_ = 0;
         for (const TiledLayer* layer : flat) convertLayer(*layer);
+        lossOfMapSize();
         if (arrayCount(*map_.layers) > kMaxStoredLayers)
             loss(std::to_string(arrayCount(*map_.layers) - kMaxStoredLayers) + " layers beyond the file's " +
                  std::to_string(kMaxStoredLayers));
@@ -99,6 +129,23 @@ public:
 
 private:
     void loss(const std::string& what) { result_.losses.push_back(what); }
+
+    // Kesp keeps no size for the map: a Kesp map is as large as its largest layer. A Tiled
+    // map larger than its tile layers comes back smaller.
+    void lossOfMapSize() {
+        if (tiled_.infinite) return;
+        uint32_t width = 0, height = 0;
+        for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) {
+            width = std::max(width, map_.layers->first[i].width);
+            height = std::max(height, map_.layers->first[i].height);
+        }
+        // A map without layers comes back 1 x 1, the least a Tiled map is.
+        if (tiled_.width <= std::max(width, 1u) && tiled_.height <= std::max(height, 1u)) return;
+        loss("the map is " + std::to_string(tiled_.width) + " x " + std::to_string(tiled_.height) +
+             " tiles; Kesp keeps no map size, and its tile layers cover " +
+             (width == 0 || height == 0 ? std::string("nothing")
+                                        : "only " + std::to_string(width) + " x " + std::to_string(height)));
+    }
 
     std::string kespText(const std::string& utf8, const std::string& what) {
         std::string bytes;
@@ -250,13 +297,12 @@ private:
     void flatten(const std::vector<TiledLayer>& layers, std::vector<const TiledLayer*>& flat, const std::string& group) {
         for (const TiledLayer& l : layers) {
             if (l.kind == TiledLayer::Kind::kGroup) {
-                loss("the group " + quoted(l.name) + " is undone: its layers are kept without it, and without its "
-                     "offset, opacity and visibility");
+                groups_.push_back(l.name);
                 flatten(l.children, flat, l.name);
             } else if (l.kind == TiledLayer::Kind::kObjects) {
-                loss("the object layer " + quoted(l.name) + " is not kept");
+                objectLayers_.push_back(l.name);
             } else if (l.kind == TiledLayer::Kind::kImage) {
-                loss("the image layer " + quoted(l.name) + " is not kept");
+                imageLayers_.push_back(l.name);
             } else {
                 flat.push_back(&l);
             }
@@ -490,6 +536,7 @@ private:
     FromTiled result_;
     std::vector<TilesetUse> uses_;
     uint32_t tileLayerNumber_ = 0;
+    std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
 };
 
 }  // namespace
