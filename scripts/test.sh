@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 ./scripts/install-prerequisites.sh
 ./scripts/setup-i386-execution.sh
 # Every script the builds and tests run, sourced ones followed.
-shellcheck -x -P scripts scripts/*.sh .ci/run
-echo "shellcheck: no findings in scripts/ and .ci/run"
+shellcheck -x -P scripts scripts/*.sh bench/*.sh .ci/run
+echo "shellcheck: no findings in scripts/, bench/ and .ci/run"
 
 cmake --preset linux-test
 cmake --build --preset linux-test

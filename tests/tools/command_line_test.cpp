@@ -100,6 +100,8 @@ TEST(CommandLine, OutputsReplaceAnOldFileWhole) {
     const std::string k = kespMap() + " ";
     ASSERT_EQ(run(k + "convert " + quote(files.map) + " " + quote(files.folder / "old.tmx")).status, 0);
     EXPECT_EQ(readText(files.folder / "old.tmx").rfind("<?xml", 0), 0u);
+    // Tile data goes as base64 of zlib unless the command says otherwise.
+    EXPECT_NE(readText(files.folder / "old.tmx").find("<data encoding=\"base64\" compression=\"zlib\">"), std::string::npos);
     // --to overrides the name; the output is readable by everyone, as other files.
     ASSERT_EQ(run(k + "convert --to json " + quote(files.map) + " " + quote(files.folder / "out.txt")).status, 0);
     EXPECT_EQ(readText(files.folder / "out.txt")[0], '{');

@@ -25,7 +25,7 @@ int runCheck(const std::string& file, const CommonOptions& options, std::ostream
 
 struct ConvertOptions {
     std::optional<MapFormat> to;
-    DataEncoding encoding = DataEncoding::kCsv;
+    DataEncoding encoding = DataEncoding::kZlib;
     std::optional<int32_t> level;
     bool strict = false;
 };

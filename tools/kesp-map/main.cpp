@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
     check->add_option("FILE", input, "A Kesp map file, TMX map or Tiled JSON map")->required();
 
     ConvertOptions convert;
-    std::string to, encoding = "csv";
+    std::string to, encoding = "zlib";
     CLI::App* conv = app.add_subcommand("convert", "Convert between Kesp map files, TMX and Tiled JSON");
     conv->add_option("IN", input, "A Kesp map file, TMX map or Tiled JSON map")->required();
     conv->add_option("OUT", output, "The output: .kmap, .tmx, .tmj or .json")->required();
     conv->add_option("--to", to, "The output's format, whatever its name")->check(CLI::IsMember({"kesp", "tmx", "json"}));
-    conv->add_option("--encoding", encoding, "Tile layer data in TMX and JSON output")
+    conv->add_option("--encoding", encoding, "Tile layer data in TMX and JSON output (default zlib: base64 of zlib, as Tiled writes large maps)")
         ->check(CLI::IsMember({"csv", "xml", "base64", "zlib", "gzip"}));
     conv->add_option("--level", convert.level, "Compression level of a Kesp output (0 to 10; default: the input's, else 6)")
         ->check(CLI::Range(0, kesp::kMaxCompressionLevel));
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         convert.to = to == "kesp" ? std::optional(MapFormat::kKesp) : to == "tmx" ? std::optional(MapFormat::kTmx)
                    : to == "json" ? std::optional(MapFormat::kJson) : std::nullopt;
         convert.encoding = encoding == "xml" ? DataEncoding::kXml : encoding == "base64" ? DataEncoding::kBase64
-                         : encoding == "zlib" ? DataEncoding::kZlib : encoding == "gzip" ? DataEncoding::kGzip
-                                              : DataEncoding::kCsv;
+                         : encoding == "csv" ? DataEncoding::kCsv : encoding == "gzip" ? DataEncoding::kGzip
+                                              : DataEncoding::kZlib;
         return runConvert(input, output, convert, common, std::cerr);
     } catch (const ToolError& e) {
         std::cerr << "kesp-map: " << e.what() << "\n";
