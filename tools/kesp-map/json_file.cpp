@@ -340,6 +340,8 @@ std::string writeTiledJson(const TiledMap& map, DataEncoding encoding) {
     }
     root["tilesets"] = tilesets;
     Json layers = Json::array();
+    const std::string compression = compressionOf(encoding);
+    const std::vector<std::string> base64 = base64LayerData(map, encoding);
     unsigned id = 1;
     for (const TiledLayer& l : map.layers) {
         Json layer = {{"type", "tilelayer"}, {"id", id++}, {"name", l.name}, {"width", l.width}, {"height", l.height},
@@ -354,10 +356,8 @@ std::string writeTiledJson(const TiledMap& map, DataEncoding encoding) {
             layer["data"] = l.gids;
         } else {
             layer["encoding"] = "base64";
-            const std::string compression = encoding == DataEncoding::kZlib ? "zlib"
-                                          : encoding == DataEncoding::kGzip ? "gzip" : "";
             if (!compression.empty()) layer["compression"] = compression;
-            layer["data"] = encodeBase64Data(l.gids, compression);
+            layer["data"] = base64[id - 2];
         }
         layers.push_back(layer);
     }

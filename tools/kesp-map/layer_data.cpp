@@ -2,8 +2,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "tool_error.h"
 
@@ -111,6 +116,31 @@ std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::strin
     deflateEnd(&z);
     if (result != Z_STREAM_END) throw ToolError("cannot compress layer data");
     return base64Encode(out);
+}
+
+std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
+                                            const std::string& compression) {
+    std::vector<std::string> texts(layers.size());
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        for (size_t i = next++; i < layers.size(); i = next++) {
+            try {
+                texts[i] = encodeBase64Data(*layers[i], compression);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), layers.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
+    return texts;
 }
 
 std::string base64Encode(const std::string& bytes) {

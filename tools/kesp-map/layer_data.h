@@ -14,6 +14,10 @@ std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::strin
 
 std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width);
 std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression);
+// encodeBase64Data over several layers' gids, side by side on the machine's cores: each
+// layer compresses on its own.
+std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
+                                            const std::string& compression);
 
 std::string base64Encode(const std::string& bytes);
 std::string base64Decode(const std::string& text);  // white space skipped; throws when malformed

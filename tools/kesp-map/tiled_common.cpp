@@ -4,10 +4,22 @@
 #include <climits>
 #include <cmath>
 
+#include "layer_data.h"
 #include "tiled_files.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
+
+std::string compressionOf(DataEncoding encoding) {
+    return encoding == DataEncoding::kZlib ? "zlib" : encoding == DataEncoding::kGzip ? "gzip" : "";
+}
+
+std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding) {
+    if (encoding == DataEncoding::kCsv || encoding == DataEncoding::kXml) return {};
+    std::vector<const std::vector<uint32_t>*> gids;
+    for (const TiledLayer& l : map.layers) gids.push_back(&l.gids);
+    return encodeBase64Layers(gids, compressionOf(encoding));
+}
 
 std::string folderOf(const std::string& fileName) {
     const size_t slash = fileName.rfind('/');

@@ -26,6 +26,11 @@ struct Chunk {
 };
 void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks, TiledReadBounds& bounds);
 
+// What an encoding of base64 names as its compression: "zlib", "gzip" or "" (none).
+std::string compressionOf(DataEncoding encoding);
+// The base64 texts of every layer's data, made side by side; empty for CSV and XML.
+std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding);
+
 std::string folderOf(const std::string& fileName);
 // Shortest decimal text that reads back as the same float.
 std::string floatText(float value);

@@ -314,6 +314,8 @@ std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
             image.append_attribute("height") = t.imageHeight;
         }
     }
+    const std::string compression = compressionOf(encoding);
+    const std::vector<std::string> base64 = base64LayerData(map, encoding);
     unsigned id = 1;
     for (const TiledLayer& l : map.layers) {
         pugi::xml_node node = root.append_child("layer");
@@ -340,12 +342,8 @@ std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
                 break;
             default:
                 data.append_attribute("encoding") = "base64";
-                if (encoding != DataEncoding::kBase64)
-                    data.append_attribute("compression") = encoding == DataEncoding::kZlib ? "zlib" : "gzip";
-                data.text() = encodeBase64Data(l.gids, encoding == DataEncoding::kZlib   ? "zlib"
-                                                       : encoding == DataEncoding::kGzip ? "gzip"
-                                                                                         : "")
-                                  .c_str();
+                if (!compression.empty()) data.append_attribute("compression") = compression.c_str();
+                data.text() = base64[id - 2].c_str();
                 break;
         }
     }
