@@ -4,8 +4,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "output_file.h"
+#include "progress.h"
 #include "tests/tools/tool_fixture.h"
 
 namespace kesp::test {
@@ -125,6 +128,43 @@ TEST(CommandLine, ASignalWhileWritingLeavesNoTemporaryFile) {
                                       }),
                     testing::KilledBySignal(signal), "");
         EXPECT_EQ(files.contents(), before);
+    }
+}
+
+// Progress shows only where enabled (a terminal) and once the delay has passed; it names the
+// step, clears its line for other output and when the run ends.
+TEST(Progress, DrawsTheStepOnlyWhenShownAndClearsItsLine) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::chrono::milliseconds delay;
+        std::string expected;
+    };
+    const std::string clear = "\r\033[K";
+    const Case cases[] = {
+        {"not a terminal", false, std::chrono::milliseconds(0), ""},
+        {"before the delay", true, std::chrono::hours(1), ""},
+        {"after the delay", true, std::chrono::milliseconds(0),
+         clear + "kesp-map: reading a" + clear + clear + "kesp-map: writing b" + clear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream out;
+        {
+            tool::ProgressDisplay display(out, c.enabled, c.delay);
+            tool::progressStep("reading a");
+            tool::progressClear();
+            tool::progressStep("writing b");
+        }
+        // Each line ends with the time so far; the redrawing thread may have drawn a step
+        // again meanwhile. Without the times, once each is what is compared.
+        std::string text = std::regex_replace(out.str(), std::regex(" \\([0-9]+\\.[0-9] s\\)"), "");
+        for (const std::string step : {"kesp-map: reading a", "kesp-map: writing b"})
+            for (size_t at = text.find(clear + step + clear + step); at != std::string::npos;
+                 at = text.find(clear + step + clear + step))
+                text.erase(at, clear.size() + step.size());
+        EXPECT_EQ(text, c.expected);
+        tool::progressStep("after the display");  // no display: nothing happens
     }
 }
 

@@ -13,6 +13,7 @@
 #include "mapfile/map_file_format.h"
 #include "model/property_map.h"
 #include "output_file.h"
+#include "progress.h"
 #include "render.h"
 #include "text_codec.h"
 #include "tiled_files.h"
@@ -51,6 +52,7 @@ FromTiled convertTiled(const std::string& file, const std::vector<uint8_t>& byte
                        const CommonOptions& options, KespMap& map, const std::string& outputFile) {
     const std::string content(bytes.begin(), bytes.end());
     const TiledMap tiled = format == MapFormat::kTmx ? readTmx(file, content) : readTiledJson(file, content);
+    progressStep("converting " + file);
     return tiledToKesp(tiled, map, options.paths, outputFile);
 }
 
@@ -60,6 +62,7 @@ std::string kespNameFor(const std::string& file) {
 }
 
 Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& map, const std::string& outputFile) {
+    progressStep("reading " + file);
     const std::vector<uint8_t> bytes = readWholeFile(file);
     Loaded loaded;
     loaded.format = detectFormat(file, bytes);
@@ -71,6 +74,7 @@ Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& m
                     throw ToolError(file + " does not load: " + describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]));
             throw ToolError(file + " does not load");
         }
+        progressStep("learning the compression level of " + file);
         const std::vector<int32_t> levels = levelsReproducing(map, bytes, options.paths, file);
         if (!levels.empty()) loaded.level = levels.front();
         return loaded;
@@ -264,13 +268,17 @@ int runInfo(const std::string& file, bool json, const CommonOptions& options, st
     std::vector<int32_t> levels;
     if (format == MapFormat::kKesp) {
         result = loadKespFile(file, options.paths, map);
-        if (result.loaded) levels = levelsReproducing(map, bytes, options.paths, file);
+        if (result.loaded) {
+            progressStep("learning the compression level of " + file);
+            levels = levelsReproducing(map, bytes, options.paths, file);
+        }
     } else {
         const FromTiled converted = convertTiled(file, bytes, format, options, map, kespNameFor(file));
         result.opened = result.loaded = true;
         result.fileBytes = static_cast<uint32_t>(std::min<size_t>(bytes.size(), UINT32_MAX));
         if (converted.level) levels.push_back(*converted.level);
     }
+    progressClear();
     if (json) out << infoJson(file, format, map, result, levels).dump(2) << "\n";
     else infoText(out, file, format, map, result, levels);
     return 0;
@@ -287,9 +295,11 @@ int checkTiled(const std::string& file, const std::vector<uint8_t>& bytes, MapFo
     try {
         converted = convertTiled(file, bytes, format, options, map, kespNameFor(file));
     } catch (const ToolError& e) {
+        progressClear();
         out << file << ": does not convert: " << e.what() << "\n";
         return 2;
     }
+    progressClear();
     printCounted(out, file + ": lost: ", converted.losses);
     printCounted(out, file + ": repacked: ", converted.notes);
     if (converted.losses.empty() && converted.notes.empty()) {
@@ -314,6 +324,7 @@ int runCheck(const std::string& file, const CommonOptions& options, std::ostream
     if (format != MapFormat::kKesp) return checkTiled(file, bytes, format, options, out);
     KespMap map;
     const LoadResult result = loadKespFile(file, options.paths, map);
+    progressClear();
     for (size_t i = 0; i < result.reports.size(); ++i)
         out << file << ": offset " << result.reports[i].offset << ": " << describe(result.reports[i], result.reportNames[i])
             << "\n";
@@ -336,6 +347,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
     if (!to) throw ToolError("cannot tell the output's format from " + out + ": name it .kmap, .tmx, .tmj or .json, or use --to");
     KespMap map;
     const Loaded loaded = loadAny(in, options, map, out);
+    progressClear();
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
             << describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]) << "\n";
@@ -346,6 +358,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
             << " would be lost; nothing written (--strict)\n";
         return 1;
     }
+    progressStep("writing " + out);
     if (*to == MapFormat::kKesp) {
         saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(kDefaultCompressionLevel)), options.paths);
         return 0;
@@ -363,6 +376,7 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
         throw ToolError("render writes PNG images: name the output .png, not " + out);
     KespMap map;
     const Loaded loaded = loadAny(in, options, map, in);
+    progressClear();
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
             << describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]) << "\n";
@@ -371,6 +385,7 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
             throw ToolError("there is no layer " + std::to_string(layer) + " (the map has " +
                             std::to_string(arrayCount(*map.layers)) + ")");
     requireGivenTilesets(map, options);
+    progressStep("drawing " + out);
     savePng(out, renderMap(map, RenderOptions{layers, options.tilesetImages}));
     return 0;
 }

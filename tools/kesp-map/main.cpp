@@ -1,12 +1,16 @@
 // kesp-map: reads, checks, converts and draws Kesp map files.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <charconv>
+#include <chrono>
 
 #include <filesystem>
 #include <iostream>
 
 #include "commands.h"
+#include "progress.h"
 #include "mapfile/kesp_ostream.h"
 #include "tool_error.h"
 
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        // Cleared before any error below is printed: it ends with this block.
+        const ProgressDisplay progress(std::cerr, isatty(STDERR_FILENO) != 0, std::chrono::seconds(1));
         common.tilesetImages = tilesetImages(images);
         common.paths.appPath = absolute(common.paths.appPath);
         common.paths.userPath = absolute(common.paths.userPath);
