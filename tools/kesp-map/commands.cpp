@@ -61,7 +61,9 @@ std::string kespNameFor(const std::string& file) {
     return std::filesystem::path(file).replace_extension(".kmap").string();
 }
 
-Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& map, const std::string& outputFile) {
+// `withLevel`: learn the level a Kesp file was written at, for outputs that keep it.
+Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& map, const std::string& outputFile,
+               bool withLevel) {
     progressStep("reading " + file);
     const std::vector<uint8_t> bytes = readWholeFile(file);
     Loaded loaded;
@@ -74,6 +76,7 @@ Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& m
                     throw ToolError(file + " does not load: " + describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]));
             throw ToolError(file + " does not load");
         }
+        if (!withLevel) return loaded;
         progressStep("learning the compression level of " + file);
         const std::vector<int32_t> levels = levelsReproducing(map, bytes, options.paths, file);
         if (!levels.empty()) loaded.level = levels.front();
@@ -346,7 +349,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
     const std::optional<MapFormat> to = convert.to ? convert.to : formatOfName(out);
     if (!to) throw ToolError("cannot tell the output's format from " + out + ": name it .kmap, .tmx, .tmj or .json, or use --to");
     KespMap map;
-    const Loaded loaded = loadAny(in, options, map, out);
+    const Loaded loaded = loadAny(in, options, map, out, true);
     progressClear();
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
@@ -375,7 +378,7 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
     if (lower(std::filesystem::path(out).extension().string()) != ".png")
         throw ToolError("render writes PNG images: name the output .png, not " + out);
     KespMap map;
-    const Loaded loaded = loadAny(in, options, map, in);
+    const Loaded loaded = loadAny(in, options, map, in, false);
     progressClear();
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
