@@ -204,6 +204,42 @@ TEST(Conversion, StrictRefusesAnyLossAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder / "map.kmap"));
 }
 
+// What older or terser Tiled files leave out is read as Tiled reads it: a tileset without
+// columns, tile count or image size takes them from its image; JSON from before Tiled 1.2
+// keys tiles by id. Layer names are told in one note, and --strict converts such a map.
+TEST(Conversion, TerseAndOlderTiledFilesAndNamedLayers) {
+    ScratchFolder folder;
+    tool::savePng(folder / "t.png", tileImage(3, 2, 16, 16));
+    writeText(folder / "t.tsx", "<tileset name=\"t\" tilewidth=\"16\" tileheight=\"16\"><image source=\"t.png\"/></tileset>");
+    writeText(folder / "terse.tmx",
+              "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+              "<tileset firstgid=\"1\" source=\"t.tsx\"/>"
+              "<layer name=\"Ground\" width=\"2\" height=\"1\"><data encoding=\"csv\">6,4</data></layer>"
+              "<layer name=\"Top\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,0</data></layer></map>");
+    std::string err;
+    ASSERT_EQ(convert(folder / "terse.tmx", folder / "terse.kmap", DataEncoding::kCsv, true, &err), 0) << err;
+    EXPECT_NE(err.find("note: 2 layers (\"Ground\", \"Top\") lose their names: Kesp numbers its layers"), std::string::npos)
+        << err;
+    KespMap map;
+    loadKespFile(folder / "terse.kmap", PathSettings{}, map);
+    ASSERT_EQ(arrayCount(*map.layers), 2u);
+    const Layer& ground = map.layers->first[0];
+    EXPECT_EQ(ground.tiles[0].column, 2);  // gid 6: the last of 3 columns, second row
+    EXPECT_EQ(ground.tiles[0].row, 1);
+    EXPECT_EQ(ground.tiles[1].column, 0);
+    EXPECT_EQ(ground.tiles[1].row, 1);
+
+    writeText(folder / "old.json",
+              R"({"type":"map","orientation":"orthogonal","width":1,"height":1,"tilewidth":16,"tileheight":16,
+      "tilesets":[{"firstgid":1,"name":"t","tilewidth":16,"tileheight":16,"tilecount":6,"columns":3,"image":"t.png",
+        "imagewidth":48,"imageheight":32,"tiles":{"0":{"animation":[{"tileid":1,"duration":100}]}},
+        "tileproperties":{"1":{"solid":true}}}],
+      "layers":[{"type":"tilelayer","name":"Tile Layer 1","width":1,"height":1,"data":[2]}]})");
+    ASSERT_EQ(convert(folder / "old.json", folder / "old.kmap", DataEncoding::kCsv, false, &err), 0) << err;
+    for (const char* lost : {"the tileset \"t\" has tile animations", "the tileset \"t\" has tile properties"})
+        EXPECT_NE(err.find(lost), std::string::npos) << lost << "\n" << err;
+}
+
 TEST(Conversion, InfiniteMapsAreCutToTheirChunks) {
     ScratchFolder folder;
     writeText(folder / "map.tmj", R"({"type":"map","orientation":"orthogonal","width":0,"height":0,"tilewidth":16,

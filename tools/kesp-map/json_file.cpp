@@ -134,11 +134,21 @@ void readTilesetBody(const Json& t, TiledTileset& tileset) {
             throw ToolError("a tileset's transparent colour is not #rrggbb");
         tileset.transparent = rgb;
     }
+    completeFromImage(tileset);
     if (!member(t, "tileoffset").is_null()) tileset.unsupported.push_back("a tile drawing offset");
     if (!member(t, "wangsets").is_null() || !member(t, "terrains").is_null())
         tileset.unsupported.push_back("Wang sets or terrains");
-    bool animations = false, tileProperties = false, shapes = false, tileImages = false;
-    for (const Json& tile : arrayMember(t, "tiles")) {
+    // Tiled before 1.2 keyed "tiles" by tile id, and kept tile properties apart.
+    bool animations = false, tileProperties = !member(t, "tileproperties").is_null(), shapes = false, tileImages = false;
+    std::vector<const Json*> tiles;
+    const Json& listed = member(t, "tiles");
+    if (listed.is_object()) {
+        for (const auto& entry : listed.items()) tiles.push_back(&entry.value());
+    } else {
+        for (const Json& tile : arrayMember(t, "tiles")) tiles.push_back(&tile);
+    }
+    for (const Json* entry : tiles) {
+        const Json& tile = *entry;
         animations |= !member(tile, "animation").is_null();
         tileProperties |= !member(tile, "properties").is_null() || !member(tile, "type").is_null() ||
                           !member(tile, "class").is_null();

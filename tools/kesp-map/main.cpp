@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"csv", "xml", "base64", "zlib", "gzip"}));
     conv->add_option("--level", convert.level, "Compression level of a Kesp output (0 to 10; default: the input's, else 6)")
         ->check(CLI::Range(0, kesp::kMaxCompressionLevel));
-    conv->add_flag("--strict", convert.strict, "Fail, writing nothing, when anything would be lost");
+    conv->add_flag("--strict", convert.strict,
+                   "Fail, writing nothing, when anything a game reads would be lost (layer names, the editor's, are told "
+                   "and allowed)");
 
     std::vector<uint32_t> layers;
     CLI::App* render = app.add_subcommand("render", "Draw a map to a PNG image");

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "image_file.h"
 #include "layer_data.h"
 #include "tiled_files.h"
 #include "tool_error.h"
@@ -19,6 +20,29 @@ std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encod
     std::vector<const std::vector<uint32_t>*> gids;
     for (const TiledLayer& l : map.layers) gids.push_back(&l.gids);
     return encodeBase64Layers(gids, compressionOf(encoding));
+}
+
+namespace {
+
+// Tiles of `tile` pixels with `margin` around and `spacing` between in `image` pixels.
+uint32_t tilesAcross(uint32_t image, uint32_t tile, uint32_t margin, uint32_t spacing) {
+    const uint64_t inner = image - 2 * uint64_t{std::min(margin, image / 2)} + spacing;
+    return tile == 0 ? 0 : static_cast<uint32_t>(inner / (uint64_t{tile} + spacing));
+}
+
+}  // namespace
+
+void completeFromImage(TiledTileset& t) {
+    if ((t.imageWidth == 0 || t.imageHeight == 0) && !t.image.empty()) {
+        uint32_t width = 0, height = 0;
+        if (imageSize(t.image[0] == '/' ? t.image : t.folder + t.image, width, height)) {
+            t.imageWidth = width;
+            t.imageHeight = height;
+        }
+    }
+    if (t.columns == 0 && t.imageWidth != 0) t.columns = tilesAcross(t.imageWidth, t.tileWidth, t.margin, t.spacing);
+    if (t.tileCount == 0 && t.imageHeight != 0)
+        t.tileCount = t.columns * tilesAcross(t.imageHeight, t.tileHeight, t.margin, t.spacing);
 }
 
 std::string folderOf(const std::string& fileName) {

@@ -31,6 +31,10 @@ std::string compressionOf(DataEncoding encoding);
 // The base64 texts of every layer's data, made side by side; empty for CSV and XML.
 std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding);
 
+// What a tileset leaves out and Tiled takes from its image: the image's size, then its
+// columns and tile count. Called by both readers once a tileset's own values are read.
+void completeFromImage(TiledTileset& tileset);
+
 std::string folderOf(const std::string& fileName);
 // Shortest decimal text that reads back as the same float.
 std::string floatText(float value);

@@ -120,6 +120,12 @@ public:
                  (imageLayers_.size() == 1 ? " is not kept" : " are not kept"));
         tileLayerNumber_ = 0;
         for (const TiledLayer* layer : flat) convertLayer(*layer);
+        // A game finds its layers by number: names are the editor's, told but not counted
+        // as a loss (--strict converts a map whose only loss they are).
+        if (!namedTileLayers_.empty())
+            result_.notes.push_back(namedLayers(namedTileLayers_, "layer", "layers") +
+                                    (namedTileLayers_.size() == 1 ? " loses its name" : " lose their names") +
+                                    ": Kesp numbers its layers, and they come back as \"Tile Layer N\"");
         lossOfMapSize();
         if (arrayCount(*map_.layers) > kMaxStoredLayers)
             loss(std::to_string(arrayCount(*map_.layers) - kMaxStoredLayers) + " layers beyond the file's " +
@@ -332,7 +338,7 @@ private:
         ++tileLayerNumber_;
         const std::string what = "the layer " + quoted(l.name);
         if (l.gids.size() != uint64_t{l.width} * l.height) throw ToolError(what + " holds no tiles for its size");
-        if (l.name != "Tile Layer " + std::to_string(tileLayerNumber_)) loss(what + ": Kesp layers have no names");
+        if (l.name != "Tile Layer " + std::to_string(tileLayerNumber_)) namedTileLayers_.push_back(l.name);
         if (!l.tint.empty()) loss(what + " has a tint colour");
         // Tiles grouped by the Kesp layer they go to: one per tileset (and tile size).
         struct Part {
@@ -537,6 +543,7 @@ private:
     std::vector<TilesetUse> uses_;
     uint32_t tileLayerNumber_ = 0;
     std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
+    std::vector<std::string> namedTileLayers_;  // names that do not come back
 };
 
 }  // namespace

@@ -85,9 +85,7 @@ void readTilesetBody(const pugi::xml_node& node, TiledTileset& tileset) {
         tileset.imageHeight = uintAttribute(image, "height");
         if (image.attribute("trans")) tileset.transparent = colorAttribute(image, "trans");
     }
-    if (tileset.columns == 0 && tileset.tileWidth != 0 && tileset.imageWidth != 0)
-        tileset.columns = (tileset.imageWidth - 2 * std::min(tileset.margin, tileset.imageWidth / 2) + tileset.spacing) /
-                          (tileset.tileWidth + tileset.spacing);
+    completeFromImage(tileset);
     if (node.child("tileoffset")) tileset.unsupported.push_back("a tile drawing offset");
     if (node.child("wangsets") || node.child("terraintypes")) tileset.unsupported.push_back("Wang sets or terrains");
     bool animations = false, tileProperties = false, shapes = false, tileImages = false;
