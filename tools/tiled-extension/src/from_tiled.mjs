@@ -242,8 +242,9 @@ function readLayer(l, infinite, bounds, depth) {
 
 // `root`: the map's JSON; `folder`: where its relative image paths start;
 // `externalTileset(source)`: the JSON of a tileset kept in a file of its own, with the
-// folder its image paths start from ({json, folder}).
-export function readTiledJson(root, folder, externalTileset) {
+// folder its image paths start from ({json, folder}); `imageOf(index)`: where the tileset's
+// image is, as an absolute path, when the caller knows (Tiled does), else null.
+export function readTiledJson(root, folder, externalTileset, imageOf = () => null) {
   if (root === null || typeof root !== 'object' || (member(root, 'type') !== null && stringMember(root, 'type') !== 'map'))
     fail('this is not a Tiled map');
   const map = {
@@ -263,6 +264,8 @@ export function readTiledJson(root, folder, externalTileset) {
       tileset.folder = external.folder;
       readTilesetBody(external.json, tileset);
     }
+    const image = tileset.image !== '' ? imageOf(index) : null;
+    if (image) tileset.image = image;
     map.tilesets.push(tileset);
   });
   const bounds = new Bounds();

@@ -219,6 +219,10 @@ class Reader {
       } else {
         this.blocksSeen |= blockOption(id);
         if (id === 0) this.note(`a block id of 0 ends the block list; the ${this.in.remaining()} bytes after it are not read`);
+        // The product's reader reads such a block as far as the file goes; a file cut short
+        // is refused here also where what remains of it reads without a fault.
+        else if (size > this.in.remaining())
+          this.note(`the "${blockName(id)}" block's size field says ${size} bytes but the file holds ${this.in.remaining()} more`);
       }
       if (id === 0) break;
       if (id === PROPERTIES_BLOCK) {

@@ -117,7 +117,8 @@ function tiledJson(map, fileName) {
       removeFile(file);
     }
   };
-  return readTiledJson(JSON.parse(text), mapFileFolder(fileName), external);
+  // Tiled knows each image as an absolute path, also when the file name it was given is not.
+  return readTiledJson(JSON.parse(text), mapFileFolder(fileName), external, (index) => tilesets[index].image || null);
 }
 
 function writeKesp(map, fileName) {
