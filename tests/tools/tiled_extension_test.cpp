@@ -1,0 +1,255 @@
+// The Tiled extension inside Tiled itself, headless: opening a Kesp map gives the Tiled map
+// kesp-map gives, saving a Tiled map gives the Kesp file kesp-map gives, with the same loss
+// lines, and every damaged file is refused with nothing written and nothing left hanging.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "tests/tools/tool_fixture.h"
+#include "tests/unit/map_file_samples.h"
+
+namespace kesp::test {
+namespace {
+
+using namespace kesp::tool;
+
+// Tiled with the extension installed in a configuration folder of its own.
+class TiledWithExtension {
+public:
+    TiledWithExtension() {
+        std::filesystem::create_directories(home_ / "config/tiled/extensions");
+        std::filesystem::create_directories(home_ / "runtime");
+        chmod((home_ / "runtime").c_str(), 0700);
+        std::filesystem::copy_file(KESP_TILED_EXTENSION, home_ / "config/tiled/extensions/kesp.js");
+    }
+    // A run that takes longer than a minute has hung: `timeout` ends it with status 124.
+    Outcome operator()(const std::string& arguments) const {
+        return run("XDG_CONFIG_HOME=" + quote(home_ / "config") + " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") +
+                   " QT_QPA_PLATFORM=offscreen timeout 60 tiled " + arguments);
+    }
+
+private:
+    ScratchFolder home_;
+};
+
+constexpr int kHung = 124;
+
+const TiledWithExtension& tiled() {
+    static const TiledWithExtension instance;
+    return instance;
+}
+
+Outcome kespMapRun(const std::string& arguments) { return run(kespMap() + " " + arguments); }
+
+bool exists(const std::string& file) { return std::filesystem::exists(file); }
+
+// The lines after `prefix` in a program's error output, in order.
+std::vector<std::string> linesAfter(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+// Both ways of turning a Kesp file into a Tiled map give the same TMX from Tiled's writer:
+// the extension's map, and kesp-map's TMX read and written again by Tiled. True when they do.
+bool expectSameTiledMap(const std::string& kmap, const std::string& folder) {
+    const Outcome ours = tiled()("--export-map tmx " + quote(kmap) + " " + quote(folder + "/ext.tmx"));
+    EXPECT_EQ(ours.status, 0) << ours.err;
+    const Outcome converted = kespMapRun("convert " + quote(kmap) + " " + quote(folder + "/km.tmx"));
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    const Outcome again = tiled()("--export-map tmx " + quote(folder + "/km.tmx") + " " + quote(folder + "/again.tmx"));
+    EXPECT_EQ(again.status, 0) << again.err;
+    const std::string a = readText(folder + "/ext.tmx"), b = readText(folder + "/again.tmx");
+    EXPECT_EQ(a, b);
+    return ours.status == 0 && converted.status == 0 && again.status == 0 && !a.empty() && a == b;
+}
+
+// Both ways of turning a Tiled map into a Kesp file give the same bytes and the same losses.
+bool expectSameKespFile(const std::string& tmx, const std::string& folder) {
+    const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder + "/ext.kmap"));
+    EXPECT_EQ(ours.status, 0) << ours.err;
+    const Outcome converted = kespMapRun("convert " + quote(tmx) + " " + quote(folder + "/km.kmap"));
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    const std::string a = readText(folder + "/ext.kmap"), b = readText(folder + "/km.kmap");
+    EXPECT_EQ(a, b);
+    const auto lost = linesAfter(ours.err, "qml: lost: "), noted = linesAfter(ours.err, "qml: note: ");
+    EXPECT_EQ(lost, linesAfter(converted.err, "kesp-map: lost: "));
+    EXPECT_EQ(noted, linesAfter(converted.err, "kesp-map: note: "));
+    return ours.status == 0 && converted.status == 0 && !a.empty() && a == b &&
+           lost == linesAfter(converted.err, "kesp-map: lost: ") && noted == linesAfter(converted.err, "kesp-map: note: ");
+}
+
+struct KespCase {
+    std::string name;
+    std::function<void(const std::string& file, const std::string& folder)> write;
+};
+
+std::vector<KespCase> kespCorpus() {
+    std::vector<KespCase> cases;
+    for (const NamedMap& test : testMaps())
+        cases.push_back({test.name, [&test](const std::string& file, const std::string& folder) {
+                             KespMap map;
+                             test.build(map, folder);
+                             saveKespFile(file, map, 6, PathSettings{});
+                         }});
+    for (uint32_t version = 256; version <= 261; ++version)
+        cases.push_back({"version " + std::to_string(version),
+                         [version](const std::string& file, const std::string&) {
+                             const std::vector<uint8_t> bytes = versionSample(version).data;
+                             writeText(file, std::string(bytes.begin(), bytes.end()));
+                         }});
+    for (int32_t level = 0; level <= 9; ++level)
+        cases.push_back({"rich map at level " + std::to_string(level), [level](const std::string& file, const std::string& folder) {
+                             KespMap map;
+                             testMaps()[0].build(map, folder);
+                             saveKespFile(file, map, level, PathSettings{});
+                         }});
+    return cases;
+}
+
+TEST(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoes) {
+    size_t opened = 0, saved = 0;
+    const std::vector<KespCase> corpus = kespCorpus();
+    for (const KespCase& c : corpus) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string kmap = folder / "map.kmap";
+        c.write(kmap, folder.path());
+        opened += expectSameTiledMap(kmap, folder.path());
+        saved += expectSameKespFile(folder / "km.tmx", folder.path());
+    }
+    std::cout << "Kesp files opened in Tiled as kesp-map converts them: " << opened << " of " << corpus.size() << "\n"
+              << "Tiled maps saved as Kesp files as kesp-map converts them: " << saved << " of " << corpus.size() << "\n";
+}
+
+TEST(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
+    for (const NamedMap& test : testMaps()) {
+        if (!test.tiledKeepsIt) continue;
+        SCOPED_TRACE(test.name);
+        ScratchFolder folder;
+        KespMap map;
+        test.build(map, folder.path());
+        saveKespFile(folder / "map.kmap", map, 9, PathSettings{});
+        ASSERT_EQ(tiled()("--export-map tmx " + quote(folder / "map.kmap") + " " + quote(folder / "map.tmx")).status, 0);
+        ASSERT_EQ(tiled()("--export-map kesp " + quote(folder / "map.tmx") + " " + quote(folder / "back.kmap")).status, 0);
+        EXPECT_EQ(readText(folder / "back.kmap"), readText(folder / "map.kmap"));
+    }
+}
+
+// A Tiled map with what Kesp cannot keep: names, a group, an object layer, flipped tiles, a
+// layer of two tilesets, a tint, a fractional offset and properties of other kinds.
+constexpr const char* kLossyMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="5" height="4" tilewidth="16" tileheight="16" infinite="0" nextlayerid="6" nextobjectid="2">
+ <properties>
+  <property name="ok" type="bool" value="true"/>
+  <property name="colour" type="color" value="#ff102030"/>
+  <property name="huge" type="int" value="5000000000"/>
+  <property name="kesp.other" value="x"/>
+ </properties>
+ <tileset firstgid="1" name="grass" tilewidth="16" tileheight="16" tilecount="8" columns="4">
+  <image source="grass.png" width="64" height="32"/>
+ </tileset>
+ <tileset firstgid="9" name="small" tilewidth="8" tileheight="8" tilecount="16" columns="4">
+  <image source="small.png" width="32" height="32"/>
+ </tileset>
+ <group id="1" name="Outdoors">
+  <layer id="2" name="Ground" width="4" height="3" offsetx="2.5" tintcolor="#80ff0000">
+   <data encoding="csv">1,2,2147483651,4,5,6,7,8,9,10,0,1</data>
+  </layer>
+ </group>
+ <objectgroup id="3" name="Things">
+  <object id="1" x="3" y="4" width="5" height="6"/>
+ </objectgroup>
+ <layer id="4" name="Tile Layer 2" width="3" height="2" opacity="0.3">
+  <properties>
+   <property name="kesp.wrapx" type="int" value="1"/>
+   <property name="custom" value="kept?"/>
+  </properties>
+  <data encoding="csv">1,0,1073741825,0,3,0</data>
+ </layer>
+</map>
+)";
+
+TEST(TiledExtension, SavingTellsTheLossesKespMapTells) {
+    ScratchFolder folder;
+    savePng(folder / "grass.png", tileImage(4, 2, 16, 16));
+    savePng(folder / "small.png", tileImage(4, 4, 8, 8));
+    writeText(folder / "lossy.tmx", kLossyMap);
+    EXPECT_TRUE(expectSameKespFile(folder / "lossy.tmx", folder.path()));
+    const Outcome ours = tiled()("--export-map kesp " + quote(folder / "lossy.tmx") + " " + quote(folder / "again.kmap"));
+    EXPECT_GE(linesAfter(ours.err, "qml: lost: ").size(), 8u) << ours.err;
+}
+
+TEST(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {
+    ScratchFolder folder;
+    std::string isometric = kLossyMap;
+    isometric.replace(isometric.find("orthogonal"), 10, "isometric");
+    writeText(folder / "iso.tmx", isometric);
+    const Outcome ours = tiled()("--export-map kesp " + quote(folder / "iso.tmx") + " " + quote(folder / "iso.kmap"));
+    EXPECT_NE(ours.status, 0);
+    EXPECT_FALSE(exists(folder / "iso.kmap"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Damaged copies of a rich map: prefixes, flipped bytes, hostile sizes. Each is refused (an
+// error, no output) unless kesp-map's check finds nothing wrong with it, and then it opens
+// as kesp-map converts it. No run may hang.
+TEST(TiledExtension, RefusesDamagedFilesWithoutHangingOrWriting) {
+    ScratchFolder folder;
+    KespMap map;
+    testMaps()[0].build(map, folder.path());
+    saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
+    const std::string original = readText(folder / "map.kmap");
+    std::vector<std::pair<std::string, std::string>> damaged;
+    const size_t size = original.size();
+    for (size_t length = 0; length < size; length += size / 24 + 1)
+        damaged.emplace_back("prefix of " + std::to_string(length), original.substr(0, length));
+    damaged.emplace_back("all but the last byte", original.substr(0, size - 1));
+    for (size_t at = 3; at < size; at += size / 24 + 1) {
+        std::string flipped = original;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        damaged.emplace_back("byte " + std::to_string(at) + " flipped", flipped);
+    }
+    // hostile sizes: the first layer's width and a payload size made huge
+    const size_t layers = original.find("LAYR");
+    ASSERT_NE(layers, std::string::npos);
+    std::string wide = original;
+    wide.replace(layers + 10, 4, "\xff\xff\xff\x7f");
+    damaged.emplace_back("a layer 2^31 - 1 wide", wide);
+    std::string payload = original;
+    const size_t main = original.find("MAIN");
+    payload.replace(main + 4, 4, "\xff\xff\xff\xff");
+    damaged.emplace_back("a tiles payload of 4 GiB", payload);
+
+    size_t refused = 0, opened = 0;
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        const std::string file = folder / "damaged.kmap", out = folder / "damaged.tmx";
+        writeText(file, bytes);
+        std::filesystem::remove(out);
+        const Outcome check = kespMapRun("--origin 4 check " + quote(file));
+        const Outcome ours = tiled()("--export-map tmx " + quote(file) + " " + quote(out));
+        ASSERT_NE(ours.status, kHung) << "Tiled hung on it";
+        if (ours.status != 0) {
+            ++refused;
+            EXPECT_FALSE(exists(out));
+            continue;
+        }
+        ++opened;
+        EXPECT_EQ(check.status, 0) << "opened although kesp-map finds it damaged: " << check.out;
+        EXPECT_TRUE(expectSameTiledMap(file, folder.path()));
+    }
+    std::cout << "damaged files: " << damaged.size() << ", refused " << refused << ", opened (clean by kesp-map check) "
+              << opened << "\n";
+    EXPECT_GT(refused, damaged.size() / 2);
+}
+
+}  // namespace
+}  // namespace kesp::test
