@@ -49,11 +49,15 @@ export function relativePath(from, to, windows) {
   const base = components(driveOf(from) ? from.slice(2) : from, windows);
   base.pop();
   const target = components(driveOf(to) ? to.slice(2) : to, windows);
+  // Windows compares names without regard to case and writes backslashes, as its own path
+  // functions do.
+  const same = (a, b) => (windows ? a.toLowerCase() === b.toLowerCase() : a === b);
+  const separator = windows ? '\\' : '/';
   let common = 0;
-  while (common < base.length && common < target.length && base[common] === target[common]) ++common;
+  while (common < base.length && common < target.length && same(base[common], target[common])) ++common;
   let text = common === base.length ? '.' : '..';
-  for (let i = common + 1; i < base.length; ++i) text += '/..';
-  for (let i = common; i < target.length; ++i) text += '/' + target[i];
+  for (let i = common + 1; i < base.length; ++i) text += separator + '..';
+  for (let i = common; i < target.length; ++i) text += separator + target[i];
   return text;
 }
 
