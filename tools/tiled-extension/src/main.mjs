@@ -121,14 +121,20 @@ function tiledJson(map, fileName) {
   return readTiledJson(JSON.parse(text), mapFileFolder(fileName), external, (index) => tilesets[index].image || null);
 }
 
+// Tiled shows the error a save returns; from the command line it says only that the export
+// failed, so the reason goes to standard error as well.
+function refuse(error) {
+  if (tiled.openAssets.length === 0) console.log(`error: ${error}`);
+  return error;
+}
+
 function writeKesp(map, fileName) {
-  if (map.orientation !== TileMap.Orthogonal)
-    return 'Kesp maps are orthogonal: this map is not, and nothing was written';
+  if (map.orientation !== TileMap.Orthogonal) return refuse('Kesp maps are orthogonal: this map is not, and nothing was written');
   let converted;
   try {
     converted = tiledToKesp(tiledJson(map, fileName), { windows: windows(), outputFile: fileName });
   } catch (e) {
-    return `the map does not convert to Kesp, nothing was written: ${e.message}`;
+    return refuse(`the map does not convert to Kesp, nothing was written: ${e.message}`);
   }
   const bytes = writeKespFile(converted.map, converted.level === null ? 6 : converted.level);
   for (const line of countedLines(converted.notes)) tell(`note: ${line}`);
