@@ -137,6 +137,50 @@ TEST(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoe
               << "Tiled maps saved as Kesp files as kesp-map converts them: " << saved << " of " << compared << "\n";
 }
 
+TEST(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
+    ScratchFolder folder;
+    KespMap map;
+    testMaps()[0].build(map, folder.path());
+    saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
+    for (const char* encoding : {"csv", "xml", "base64", "zlib", "gzip"}) {
+        SCOPED_TRACE(encoding);
+        const std::string tmx = folder / (std::string(encoding) + ".tmx");
+        ASSERT_EQ(kespMapRun("convert --encoding " + std::string(encoding) + " " + quote(folder / "map.kmap") + " " + quote(tmx)).status, 0);
+        EXPECT_TRUE(expectSameKespFile(tmx, folder.path()));
+        EXPECT_EQ(readText(folder / "ext.kmap"), readText(folder / "map.kmap"));
+    }
+}
+
+// The maps Debian ships with Tiled (gzipped ones unpacked): each orthogonal one saves as
+// kesp-map converts it, with the same loss lines; the others are refused. perspective_walls
+// is left out: its tileset file gives no columns, which Tiled takes from the image and
+// kesp-map does not yet.
+TEST(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
+    const std::string examples = "/usr/share/doc/tiled/examples";
+    if (!exists(examples)) GTEST_SKIP() << "Tiled's examples are not installed";
+    ScratchFolder folder;
+    std::filesystem::copy(examples, folder / "examples", std::filesystem::copy_options::recursive);
+    ASSERT_EQ(run("find " + quote(folder / "examples") + " -name '*.gz' -exec gunzip -f {} +").status, 0);
+    size_t compared = 0, agreed = 0, refused = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "examples")) {
+        const std::string tmx = entry.path().string();
+        if (entry.path().extension() != ".tmx" || entry.path().stem() == "perspective_walls") continue;
+        SCOPED_TRACE(tmx);
+        if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
+            const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder / "refused.kmap"));
+            EXPECT_NE(ours.status, 0);
+            EXPECT_FALSE(exists(folder / "refused.kmap"));
+            ++refused;
+            continue;
+        }
+        ++compared;
+        agreed += expectSameKespFile(tmx, folder.path());
+    }
+    std::cout << "Tiled's example maps saved as kesp-map converts them: " << agreed << " of " << compared
+              << "; not orthogonal, refused: " << refused << "\n";
+    EXPECT_GE(compared, 10u);
+}
+
 TEST(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
     for (const NamedMap& test : testMaps()) {
         if (!test.tiledKeepsIt) continue;
