@@ -192,6 +192,7 @@ class Reader {
     this.at = 0;
     this.cutTileset = false;
     this.cutLayer = false;
+    this.firstPayload = null;
   }
 
   offset() { return this.fileBytes - this.in.remaining(); }
@@ -443,9 +444,11 @@ class Reader {
     const size = this.in.value(4);
     if (size === 0) return 0;
     const available = this.in.remaining();
+    const at = this.in.position;
     const arrived = this.in.readBytes(Math.min(size, available));
     if (size > available) this.in.failed = true;
     if (arrived.length === 0) return 0;
+    if (this.firstPayload === null) this.firstPayload = at;
     return inflateInto(arrived, destination);
   }
 
@@ -454,13 +457,21 @@ class Reader {
   }
 }
 
-// Reads a map file's bytes. Returns {map, loaded, version, findings}: `loaded` false when
-// the product's reader fails the load; `findings` every place where it skips or mends.
+// Reads a map file's bytes. Returns {map, loaded, version, findings, firstPayload}: `loaded`
+// false when the product's reader fails the load; `findings` every place where it skips or
+// mends; `firstPayload` where the first zlib stream begins, or null.
 export function readKespFile(bytes) {
   const reader = new Reader(bytes);
   const loaded = reader.read();
   reader.map.blockOptions = reader.blocksSeen;
-  return { map: reader.map, loaded, version: reader.version, findings: reader.findings.list };
+  return { map: reader.map, loaded, version: reader.version, findings: reader.findings.list, firstPayload: reader.firstPayload };
+}
+
+// The second byte of a zlib stream names its level's class: levels of another class cannot
+// have written it, and need no save to tell.
+function levelClassByte(level) {
+  const zlib = compressorLevel(level);
+  return zlib < 2 ? 0x01 : zlib < 6 ? 0x5e : zlib === 6 ? 0x9c : 0xda;
 }
 
 // The output stream: into memory, or compared with the bytes of a file (stopping at the
@@ -622,12 +633,14 @@ export function writeKespFile(map, level) {
   return out.result();
 }
 
-// The first level (0 to 10) at which a save gives exactly `bytes`, or null.
-export function levelReproducing(map, bytes) {
+// The first level (0 to 10) at which a save gives exactly `bytes`, or null. `firstPayload`
+// (from readKespFile) spares the saves at levels whose streams begin otherwise.
+export function levelReproducing(map, bytes, firstPayload = null) {
   let lastTried = -1;
   for (let level = 0; level <= 10; ++level) {
     if (compressorLevel(level) === lastTried) continue;
     lastTried = compressorLevel(level);
+    if (firstPayload !== null && firstPayload + 1 < bytes.length && bytes[firstPayload + 1] !== levelClassByte(level)) continue;
     const out = new Output(bytes);
     writeMap(out, map, level);
     if (!out.failed && out.size === bytes.length) return level;

@@ -76,7 +76,7 @@ function readKesp(fileName) {
     const first = result.findings[0];
     throw new Error(`${fileName} is damaged and is not opened` + (first ? `: offset ${first.offset}: ${first.text}` : ''));
   }
-  const level = levelReproducing(result.map, bytes);
+  const level = levelReproducing(result.map, bytes, result.firstPayload);
   const json = kespToTiled(result.map, { kmapFile: fileName, level, windows: windows(), imageSize });
   const temporary = temporaryBeside(fileName, 'kesp-open');
   let map = null;

@@ -78,15 +78,24 @@ export function bitsFromText(text) {
 
 const ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
 
+const ALPHABET_CODES = Array.from(ALPHABET, (c) => c.charCodeAt(0));
+const PAD = '='.charCodeAt(0);
+
+// Made as character codes and turned into text a slice at a time: large layers stay fast.
 export function base64Encode(bytes) {
-  let out = '';
+  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
+  let at = 0;
   for (let i = 0; i < bytes.length; i += 3) {
     const group = bytes[i] << 16 | (i + 1 < bytes.length ? bytes[i + 1] << 8 : 0) | (i + 2 < bytes.length ? bytes[i + 2] : 0);
-    out += ALPHABET[group >> 18 & 63] + ALPHABET[group >> 12 & 63];
-    out += i + 1 < bytes.length ? ALPHABET[group >> 6 & 63] : '=';
-    out += i + 2 < bytes.length ? ALPHABET[group & 63] : '=';
+    out[at++] = ALPHABET_CODES[group >> 18 & 63];
+    out[at++] = ALPHABET_CODES[group >> 12 & 63];
+    out[at++] = i + 1 < bytes.length ? ALPHABET_CODES[group >> 6 & 63] : PAD;
+    out[at++] = i + 2 < bytes.length ? ALPHABET_CODES[group & 63] : PAD;
   }
-  return out;
+  const slices = [];
+  // (a plain array: Tiled's engine does not spread typed arrays into arguments)
+  for (let i = 0; i < out.length; i += 8192) slices.push(String.fromCharCode.apply(null, Array.prototype.slice.call(out.subarray(i, i + 8192))));
+  return slices.join('');
 }
 
 // Spaces and line breaks are skipped; anything else out of place gives null.

@@ -172,7 +172,8 @@ export function kespToTiled(map, options) {
     if (p.length) layer.properties = p;
     layer.encoding = 'base64';
     layer.compression = 'zlib';
-    layer.data = base64Encode(compress(gids, 6));
+    // Tiled compresses the data again as it writes it: the fastest level does here.
+    layer.data = base64Encode(compress(gids, 1));
     tiled.layers.push(layer);
   });
 

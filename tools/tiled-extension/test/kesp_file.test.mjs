@@ -65,6 +65,8 @@ test('every level writes a file that reads back to the same map and tells its le
     assert.ok(learned <= level, `level ${level}`);
     assert.deepEqual(writeKespFile(read.map, learned), bytes, `level ${level}`);
     for (let lower = 0; lower < learned; ++lower) assert.notDeepEqual(writeKespFile(read.map, lower), bytes);
+    // looking at the first stream's level class first gives the same level
+    assert.equal(levelReproducing(read.map, bytes, read.firstPayload), learned, `level ${level}`);
   }
 });
 
