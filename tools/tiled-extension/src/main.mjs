@@ -3,9 +3,11 @@
 // the moment it takes: opening makes the JSON of the Kesp map and lets Tiled read it, so the
 // map is what Tiled makes of the mapping's Tiled map; saving lets Tiled write the map as
 // JSON, which keeps every property's type, and converts that.
-import { readKespFile, levelReproducing, writeKespFile } from './kesp_file.mjs';
+import { readKespFile } from './map_reader.mjs';
+import { levelReproducing, writeKespFile } from './map_writer.mjs';
 import { kespToTiled } from './to_tiled.mjs';
-import { readTiledJson, tiledToKesp, countedLines } from './from_tiled.mjs';
+import { tiledToKesp, countedLines } from './from_tiled.mjs';
+import { readTiledJson } from './tiled_json.mjs';
 import { mapFileFolder } from './paths.mjs';
 
 const MAX_FILE_BYTES = 0xffffffff;  // map files of 4 GiB or more are not Kesp's

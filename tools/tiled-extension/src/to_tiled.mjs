@@ -5,7 +5,7 @@
 // property.
 import { compress } from './zlib.mjs';
 import { base64Encode, bitsText, floatText, hex } from './text.mjs';
-import { floatFromBits, NO_TILE_BYTE, NO_LINK, PROPERTY_INT, PROPERTY_TEXT, DEFAULT_TRANSPARENT_COLOR, FLOAT_ONE_BITS } from './kesp_file.mjs';
+import { floatFromBits, NO_TILE_BYTE, NO_LINK, PROPERTY_INT, PROPERTY_TEXT, DEFAULT_TRANSPARENT_COLOR, FLOAT_ONE_BITS } from './map_model.mjs';
 import * as names from './names.mjs';
 import { combinePaths, mapFileFolder, normalizePath, stem } from './paths.mjs';
 

@@ -6,9 +6,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { readKespFile, writeKespFile, levelReproducing } from '../src/kesp_file.mjs';
+import { readKespFile } from '../src/map_reader.mjs';
+import { writeKespFile, levelReproducing } from '../src/map_writer.mjs';
 import { kespToTiled } from '../src/to_tiled.mjs';
-import { readTiledJson, tiledToKesp, countedLines } from '../src/from_tiled.mjs';
+import { tiledToKesp, countedLines } from '../src/from_tiled.mjs';
+import { readTiledJson } from '../src/tiled_json.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const villageFile = path.resolve(here, '../../../examples/village.kmap');

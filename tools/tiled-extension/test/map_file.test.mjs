@@ -6,7 +6,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { readKespFile, writeKespFile, levelReproducing, newMap, newLayer } from '../src/kesp_file.mjs';
+import { newMap, newLayer } from '../src/map_model.mjs';
+import { readKespFile } from '../src/map_reader.mjs';
+import { writeKespFile, levelReproducing } from '../src/map_writer.mjs';
 import { compress } from '../src/zlib.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
