@@ -24,8 +24,10 @@ public:
         std::filesystem::create_directories(home_ / "config/tiled/extensions");
         std::filesystem::create_directories(home_ / "runtime");
         chmod((home_ / "runtime").c_str(), 0700);
-        std::filesystem::copy_file(KESP_TILED_EXTENSION, home_ / "config/tiled/extensions/kesp.js");
+        std::error_code error;
+        installed_ = std::filesystem::copy_file(KESP_TILED_EXTENSION, home_ / "config/tiled/extensions/kesp.js", error);
     }
+    bool installed() const { return installed_; }
     // A run that takes longer than a minute has hung: `timeout` ends it with status 124.
     Outcome operator()(const std::string& arguments) const {
         return run("XDG_CONFIG_HOME=" + quote(home_ / "config") + " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") +
@@ -34,6 +36,7 @@ public:
 
 private:
     ScratchFolder home_;
+    bool installed_ = false;
 };
 
 constexpr int kHung = 124;
@@ -42,6 +45,14 @@ const TiledWithExtension& tiled() {
     static const TiledWithExtension instance;
     return instance;
 }
+
+// Every test starts here: without the bundle there is nothing to test.
+class TiledExtension : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tiled().installed()) << KESP_TILED_EXTENSION << " is missing: run scripts/build-tiled-extension.sh";
+    }
+};
 
 Outcome kespMapRun(const std::string& arguments) { return run(kespMap() + " " + arguments); }
 
@@ -115,7 +126,7 @@ std::vector<KespCase> kespCorpus() {
     return cases;
 }
 
-TEST(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoes) {
+TEST_F(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoes) {
     size_t compared = 0, opened = 0, saved = 0;
     const std::vector<KespCase> corpus = kespCorpus();
     for (const KespCase& c : corpus) {
@@ -137,7 +148,7 @@ TEST(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoe
               << "Tiled maps saved as Kesp files as kesp-map converts them: " << saved << " of " << compared << "\n";
 }
 
-TEST(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
+TEST_F(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
     ScratchFolder folder;
     KespMap map;
     testMaps()[0].build(map, folder.path());
@@ -155,7 +166,7 @@ TEST(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
 // kesp-map converts it, with the same loss lines; the others are refused. perspective_walls
 // is left out: its tileset file gives no columns, which Tiled takes from the image and
 // kesp-map does not yet.
-TEST(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
+TEST_F(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
     const std::string examples = "/usr/share/doc/tiled/examples";
     if (!exists(examples)) GTEST_SKIP() << "Tiled's examples are not installed";
     ScratchFolder folder;
@@ -181,7 +192,7 @@ TEST(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
     EXPECT_GE(compared, 10u);
 }
 
-TEST(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
+TEST_F(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
     for (const NamedMap& test : testMaps()) {
         if (!test.tiledKeepsIt) continue;
         SCOPED_TRACE(test.name);
@@ -228,7 +239,7 @@ constexpr const char* kLossyMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 </map>
 )";
 
-TEST(TiledExtension, SavingTellsTheLossesKespMapTells) {
+TEST_F(TiledExtension, SavingTellsTheLossesKespMapTells) {
     ScratchFolder folder;
     savePng(folder / "grass.png", tileImage(4, 2, 16, 16));
     savePng(folder / "small.png", tileImage(4, 4, 8, 8));
@@ -238,7 +249,7 @@ TEST(TiledExtension, SavingTellsTheLossesKespMapTells) {
     EXPECT_GE(linesAfter(ours.err, "qml: lost: ").size(), 8u) << ours.err;
 }
 
-TEST(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {
+TEST_F(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {
     ScratchFolder folder;
     std::string isometric = kLossyMap;
     isometric.replace(isometric.find("orthogonal"), 10, "isometric");
@@ -253,7 +264,7 @@ TEST(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {
 // Damaged copies of a rich map: prefixes, flipped bytes, hostile sizes. Each is refused (an
 // error, no output) unless kesp-map's check finds nothing wrong with it, and then it opens
 // as kesp-map converts it. No run may hang.
-TEST(TiledExtension, RefusesDamagedFilesWithoutHangingOrWriting) {
+TEST_F(TiledExtension, RefusesDamagedFilesWithoutHangingOrWriting) {
     ScratchFolder folder;
     KespMap map;
     testMaps()[0].build(map, folder.path());
