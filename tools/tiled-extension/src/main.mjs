@@ -14,6 +14,13 @@ const MAX_FILE_BYTES = 0xffffffff;  // map files of 4 GiB or more are not Kesp's
 
 function windows() { return tiled.platform === 'windows'; }
 
+// Tiled passes on a file name given on its command line as it was given: paths are formed
+// and resolved from where the file is, so a relative name is made absolute first.
+function absoluteFile(fileName) {
+  if (FileInfo.isAbsolutePath(fileName)) return fileName;
+  return FileInfo.joinPaths(FileInfo.canonicalPath(FileInfo.path(fileName)), FileInfo.fileName(fileName));
+}
+
 function temporaryBeside(fileName, what) {
   return `${fileName}.${what}-${Date.now().toString(36)}${Math.floor(Math.random() * 1e9).toString(36)}.tmp`;
 }
@@ -66,7 +73,8 @@ function tell(line) {
   if (tiled.openAssets.length === 0) console.log(line);
 }
 
-function readKesp(fileName) {
+function readKesp(givenName) {
+  const fileName = absoluteFile(givenName);
   const bytes = readBytes(fileName);
   let result;
   try {
@@ -130,7 +138,8 @@ function refuse(error) {
   return error;
 }
 
-function writeKesp(map, fileName) {
+function writeKesp(map, givenName) {
+  const fileName = absoluteFile(givenName);
   if (map.orientation !== TileMap.Orthogonal) return refuse('Kesp maps are orthogonal: this map is not, and nothing was written');
   let converted;
   try {
