@@ -29,9 +29,11 @@ public:
     }
     bool installed() const { return installed_; }
     // A run that takes longer than a minute has hung: `timeout` ends it with status 124.
-    Outcome operator()(const std::string& arguments) const {
-        return run("XDG_CONFIG_HOME=" + quote(home_ / "config") + " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") +
-                   " QT_QPA_PLATFORM=offscreen timeout 60 tiled " + arguments);
+    // `workingFolder`: where Tiled runs, for file names given relative to it.
+    Outcome operator()(const std::string& arguments, const std::string& workingFolder = ".") const {
+        return run("cd " + quote(workingFolder) + " && XDG_CONFIG_HOME=" + quote(home_ / "config") +
+                   " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 tiled " +
+                   arguments);
     }
 
 private:
@@ -203,6 +205,11 @@ TEST_F(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
         ASSERT_EQ(tiled()("--export-map tmx " + quote(folder / "map.kmap") + " " + quote(folder / "map.tmx")).status, 0);
         ASSERT_EQ(tiled()("--export-map kesp " + quote(folder / "map.tmx") + " " + quote(folder / "back.kmap")).status, 0);
         EXPECT_EQ(readText(folder / "back.kmap"), readText(folder / "map.kmap"));
+        // the same with the file names given relative to the folder Tiled runs in
+        std::filesystem::create_directories(folder / "sub");
+        ASSERT_EQ(tiled()("--export-map tmx ../map.kmap relative.tmx", folder / "sub").status, 0);
+        ASSERT_EQ(tiled()("--export-map kesp relative.tmx ../relative.kmap", folder / "sub").status, 0);
+        EXPECT_EQ(readText(folder / "relative.kmap"), readText(folder / "map.kmap"));
     }
 }
 
