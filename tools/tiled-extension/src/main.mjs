@@ -84,7 +84,7 @@ function readKesp(givenName) {
   }
   if (!result.loaded || result.findings.length) {
     const first = result.findings[0];
-    throw new Error(`${fileName} is damaged and is not opened` + (first ? `: offset ${first.offset}: ${first.text}` : ''));
+    throw new Error(`${fileName} does not open as a Kesp map` + (first ? `: offset ${first.offset}: ${first.text}` : ''));
   }
   const level = levelReproducing(result.map, bytes, result.firstPayload);
   const json = kespToTiled(result.map, { kmapFile: fileName, level, windows: windows(), imageSize });
