@@ -1,0 +1,325 @@
+// The Tiled extension inside Tiled itself, headless: opening a Kesp map gives the Tiled map
+// kesp-map gives, saving a Tiled map gives the Kesp file kesp-map gives, with the same loss
+// lines, and every damaged file is refused with nothing written and nothing left hanging.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "tests/tools/tool_fixture.h"
+#include "tests/unit/map_file_samples.h"
+
+namespace kesp::test {
+namespace {
+
+using namespace kesp::tool;
+
+// Tiled with the extension installed in a configuration folder of its own.
+class TiledWithExtension {
+public:
+    TiledWithExtension() {
+        std::filesystem::create_directories(home_ / "config/tiled/extensions");
+        std::filesystem::create_directories(home_ / "runtime");
+        chmod((home_ / "runtime").c_str(), 0700);
+        std::error_code error;
+        installed_ = std::filesystem::copy_file(KESP_TILED_EXTENSION, home_ / "config/tiled/extensions/kesp.js", error);
+    }
+    bool installed() const { return installed_; }
+    // A run that takes longer than a minute has hung: `timeout` ends it with status 124.
+    // `workingFolder`: where Tiled runs, for file names given relative to it.
+    Outcome operator()(const std::string& arguments, const std::string& workingFolder = ".") const {
+        return run("cd " + quote(workingFolder) + " && XDG_CONFIG_HOME=" + quote(home_ / "config") +
+                   " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 tiled " +
+                   arguments);
+    }
+
+private:
+    ScratchFolder home_;
+    bool installed_ = false;
+};
+
+constexpr int kHung = 124;
+
+const TiledWithExtension& tiled() {
+    static const TiledWithExtension instance;
+    return instance;
+}
+
+// Every test starts here: without the bundle there is nothing to test.
+class TiledExtension : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tiled().installed()) << KESP_TILED_EXTENSION << " is missing: run scripts/build-tiled-extension.sh";
+    }
+};
+
+Outcome kespMapRun(const std::string& arguments) { return run(kespMap() + " " + arguments); }
+
+bool exists(const std::string& file) { return std::filesystem::exists(file); }
+
+// The lines after `prefix` in a program's error output, in order.
+std::vector<std::string> linesAfter(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+// Both ways of turning a Kesp file into a Tiled map give the same TMX from Tiled's writer:
+// the extension's map, and kesp-map's TMX read and written again by Tiled. True when they do.
+bool expectSameTiledMap(const std::string& kmap, const std::string& folder) {
+    const Outcome ours = tiled()("--export-map tmx " + quote(kmap) + " " + quote(folder + "/ext.tmx"));
+    EXPECT_EQ(ours.status, 0) << ours.err;
+    const Outcome converted = kespMapRun("convert " + quote(kmap) + " " + quote(folder + "/km.tmx"));
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    const Outcome again = tiled()("--export-map tmx " + quote(folder + "/km.tmx") + " " + quote(folder + "/again.tmx"));
+    EXPECT_EQ(again.status, 0) << again.err;
+    const std::string a = readText(folder + "/ext.tmx"), b = readText(folder + "/again.tmx");
+    EXPECT_EQ(a, b);
+    return ours.status == 0 && converted.status == 0 && again.status == 0 && !a.empty() && a == b;
+}
+
+// Both ways of turning a Tiled map into a Kesp file give the same bytes and the same losses.
+bool expectSameKespFile(const std::string& tmx, const std::string& folder) {
+    const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder + "/ext.kmap"));
+    EXPECT_EQ(ours.status, 0) << ours.err;
+    const Outcome converted = kespMapRun("convert " + quote(tmx) + " " + quote(folder + "/km.kmap"));
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    const std::string a = readText(folder + "/ext.kmap"), b = readText(folder + "/km.kmap");
+    EXPECT_EQ(a, b);
+    const auto lost = linesAfter(ours.err, "qml: lost: "), noted = linesAfter(ours.err, "qml: note: ");
+    EXPECT_EQ(lost, linesAfter(converted.err, "kesp-map: lost: "));
+    EXPECT_EQ(noted, linesAfter(converted.err, "kesp-map: note: "));
+    return ours.status == 0 && converted.status == 0 && !a.empty() && a == b &&
+           lost == linesAfter(converted.err, "kesp-map: lost: ") && noted == linesAfter(converted.err, "kesp-map: note: ");
+}
+
+struct KespCase {
+    std::string name;
+    std::function<void(const std::string& file, const std::string& folder)> write;
+    bool tiledReadsTheToolsTmx = true;  // Tiled refuses texts with control characters in XML
+};
+
+std::vector<KespCase> kespCorpus() {
+    std::vector<KespCase> cases;
+    for (const NamedMap& test : testMaps())
+        cases.push_back({test.name, [&test](const std::string& file, const std::string& folder) {
+                             KespMap map;
+                             test.build(map, folder);
+                             saveKespFile(file, map, 6, PathSettings{});
+                         },
+                         test.tiledKeepsIt});
+    for (uint32_t version = 256; version <= 261; ++version)
+        cases.push_back({"version " + std::to_string(version),
+                         [version](const std::string& file, const std::string&) {
+                             const std::vector<uint8_t> bytes = versionSample(version).data;
+                             writeText(file, std::string(bytes.begin(), bytes.end()));
+                         }});
+    for (int32_t level = 0; level <= 9; ++level)
+        cases.push_back({"rich map at level " + std::to_string(level), [level](const std::string& file, const std::string& folder) {
+                             KespMap map;
+                             testMaps()[0].build(map, folder);
+                             saveKespFile(file, map, level, PathSettings{});
+                         }});
+    return cases;
+}
+
+TEST_F(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoes) {
+    size_t compared = 0, opened = 0, saved = 0;
+    const std::vector<KespCase> corpus = kespCorpus();
+    for (const KespCase& c : corpus) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const std::string kmap = folder / "map.kmap";
+        c.write(kmap, folder.path());
+        if (!c.tiledReadsTheToolsTmx) {
+            // Nothing to compare with: the extension opens it all the same.
+            const Outcome ours = tiled()("--export-map tmx " + quote(kmap) + " " + quote(folder / "ext.tmx"));
+            EXPECT_EQ(ours.status, 0) << ours.err;
+            continue;
+        }
+        ++compared;
+        opened += expectSameTiledMap(kmap, folder.path());
+        saved += expectSameKespFile(folder / "km.tmx", folder.path());
+    }
+    std::cout << "Kesp files opened in Tiled as kesp-map converts them: " << opened << " of " << compared << "\n"
+              << "Tiled maps saved as Kesp files as kesp-map converts them: " << saved << " of " << compared << "\n";
+}
+
+TEST_F(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
+    ScratchFolder folder;
+    KespMap map;
+    testMaps()[0].build(map, folder.path());
+    saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
+    for (const char* encoding : {"csv", "xml", "base64", "zlib", "gzip"}) {
+        SCOPED_TRACE(encoding);
+        const std::string tmx = folder / (std::string(encoding) + ".tmx");
+        ASSERT_EQ(kespMapRun("convert --encoding " + std::string(encoding) + " " + quote(folder / "map.kmap") + " " + quote(tmx)).status, 0);
+        EXPECT_TRUE(expectSameKespFile(tmx, folder.path()));
+        EXPECT_EQ(readText(folder / "ext.kmap"), readText(folder / "map.kmap"));
+    }
+}
+
+// The maps Debian ships with Tiled (gzipped ones unpacked): each orthogonal one saves as
+// kesp-map converts it, with the same loss lines; the others are refused. perspective_walls
+// is left out: its tileset file gives no columns, which Tiled takes from the image and
+// kesp-map does not yet.
+TEST_F(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
+    const std::string examples = "/usr/share/doc/tiled/examples";
+    if (!exists(examples)) GTEST_SKIP() << "Tiled's examples are not installed";
+    ScratchFolder folder;
+    std::filesystem::copy(examples, folder / "examples", std::filesystem::copy_options::recursive);
+    ASSERT_EQ(run("find " + quote(folder / "examples") + " -name '*.gz' -exec gunzip -f {} +").status, 0);
+    size_t compared = 0, agreed = 0, refused = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "examples")) {
+        const std::string tmx = entry.path().string();
+        if (entry.path().extension() != ".tmx" || entry.path().stem() == "perspective_walls") continue;
+        SCOPED_TRACE(tmx);
+        if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
+            const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder / "refused.kmap"));
+            EXPECT_NE(ours.status, 0);
+            EXPECT_FALSE(exists(folder / "refused.kmap"));
+            ++refused;
+            continue;
+        }
+        ++compared;
+        agreed += expectSameKespFile(tmx, folder.path());
+    }
+    std::cout << "Tiled's example maps saved as kesp-map converts them: " << agreed << " of " << compared
+              << "; not orthogonal, refused: " << refused << "\n";
+    EXPECT_GE(compared, 10u);
+}
+
+TEST_F(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
+    for (const NamedMap& test : testMaps()) {
+        if (!test.tiledKeepsIt) continue;
+        SCOPED_TRACE(test.name);
+        ScratchFolder folder;
+        KespMap map;
+        test.build(map, folder.path());
+        saveKespFile(folder / "map.kmap", map, 9, PathSettings{});
+        ASSERT_EQ(tiled()("--export-map tmx " + quote(folder / "map.kmap") + " " + quote(folder / "map.tmx")).status, 0);
+        ASSERT_EQ(tiled()("--export-map kesp " + quote(folder / "map.tmx") + " " + quote(folder / "back.kmap")).status, 0);
+        EXPECT_EQ(readText(folder / "back.kmap"), readText(folder / "map.kmap"));
+        // the same with the file names given relative to the folder Tiled runs in
+        std::filesystem::create_directories(folder / "sub");
+        ASSERT_EQ(tiled()("--export-map tmx ../map.kmap relative.tmx", folder / "sub").status, 0);
+        ASSERT_EQ(tiled()("--export-map kesp relative.tmx ../relative.kmap", folder / "sub").status, 0);
+        EXPECT_EQ(readText(folder / "relative.kmap"), readText(folder / "map.kmap"));
+    }
+}
+
+// A Tiled map with what Kesp cannot keep: names, a group, an object layer, flipped tiles, a
+// layer of two tilesets, a tint, a fractional offset and properties of other kinds.
+constexpr const char* kLossyMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.8" orientation="orthogonal" renderorder="right-down" width="5" height="4" tilewidth="16" tileheight="16" infinite="0" nextlayerid="6" nextobjectid="2">
+ <properties>
+  <property name="ok" type="bool" value="true"/>
+  <property name="colour" type="color" value="#ff102030"/>
+  <property name="kesp.other" value="x"/>
+ </properties>
+ <tileset firstgid="1" name="grass" tilewidth="16" tileheight="16" tilecount="8" columns="4">
+  <image source="grass.png" width="64" height="32"/>
+ </tileset>
+ <tileset firstgid="9" name="small" tilewidth="8" tileheight="8" tilecount="16" columns="4">
+  <image source="small.png" width="32" height="32"/>
+ </tileset>
+ <group id="1" name="Outdoors">
+  <layer id="2" name="Ground" width="4" height="3" offsetx="2.5" tintcolor="#80ff0000">
+   <data encoding="csv">1,2,2147483651,4,5,6,7,8,9,10,0,1</data>
+  </layer>
+ </group>
+ <objectgroup id="3" name="Things">
+  <object id="1" x="3" y="4" width="5" height="6"/>
+ </objectgroup>
+ <layer id="4" name="Tile Layer 2" width="3" height="2" opacity="0.3">
+  <properties>
+   <property name="kesp.wrapx" type="int" value="1"/>
+   <property name="custom" value="kept?"/>
+  </properties>
+  <data encoding="csv">1,0,1073741825,0,3,0</data>
+ </layer>
+</map>
+)";
+
+TEST_F(TiledExtension, SavingTellsTheLossesKespMapTells) {
+    ScratchFolder folder;
+    savePng(folder / "grass.png", tileImage(4, 2, 16, 16));
+    savePng(folder / "small.png", tileImage(4, 4, 8, 8));
+    writeText(folder / "lossy.tmx", kLossyMap);
+    EXPECT_TRUE(expectSameKespFile(folder / "lossy.tmx", folder.path()));
+    const Outcome ours = tiled()("--export-map kesp " + quote(folder / "lossy.tmx") + " " + quote(folder / "again.kmap"));
+    EXPECT_GE(linesAfter(ours.err, "qml: lost: ").size(), 8u) << ours.err;
+}
+
+TEST_F(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {
+    ScratchFolder folder;
+    std::string isometric = kLossyMap;
+    isometric.replace(isometric.find("orthogonal"), 10, "isometric");
+    writeText(folder / "iso.tmx", isometric);
+    const Outcome ours = tiled()("--export-map kesp " + quote(folder / "iso.tmx") + " " + quote(folder / "iso.kmap"));
+    EXPECT_NE(ours.status, 0);
+    EXPECT_FALSE(exists(folder / "iso.kmap"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Damaged copies of a rich map: prefixes, flipped bytes, hostile sizes. Each is refused (an
+// error, no output) unless kesp-map's check finds nothing wrong with it, and then it opens
+// as kesp-map converts it. No run may hang.
+TEST_F(TiledExtension, RefusesDamagedFilesWithoutHangingOrWriting) {
+    ScratchFolder folder;
+    KespMap map;
+    testMaps()[0].build(map, folder.path());
+    saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
+    const std::string original = readText(folder / "map.kmap");
+    std::vector<std::pair<std::string, std::string>> damaged;
+    const size_t size = original.size();
+    for (size_t length = 0; length < size; length += size / 24 + 1)
+        damaged.emplace_back("prefix of " + std::to_string(length), original.substr(0, length));
+    damaged.emplace_back("all but the last byte", original.substr(0, size - 1));
+    for (size_t at = 3; at < size; at += size / 24 + 1) {
+        std::string flipped = original;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        damaged.emplace_back("byte " + std::to_string(at) + " flipped", flipped);
+    }
+    // hostile sizes: the first layer's width and a payload size made huge
+    const size_t layers = original.find("LAYR");
+    ASSERT_NE(layers, std::string::npos);
+    std::string wide = original;
+    wide.replace(layers + 10, 4, "\xff\xff\xff\x7f");
+    damaged.emplace_back("a layer 2^31 - 1 wide", wide);
+    std::string payload = original;
+    const size_t main = original.find("MAIN");
+    payload.replace(main + 4, 4, "\xff\xff\xff\xff");
+    damaged.emplace_back("a tiles payload of 4 GiB", payload);
+
+    size_t refused = 0, opened = 0;
+    for (const auto& [name, bytes] : damaged) {
+        SCOPED_TRACE(name);
+        const std::string file = folder / "damaged.kmap", out = folder / "damaged.tmx";
+        writeText(file, bytes);
+        std::filesystem::remove(out);
+        const Outcome check = kespMapRun("--origin 4 check " + quote(file));
+        const Outcome ours = tiled()("--export-map tmx " + quote(file) + " " + quote(out));
+        ASSERT_NE(ours.status, kHung) << "Tiled hung on it";
+        if (ours.status != 0) {
+            ++refused;
+            EXPECT_FALSE(exists(out));
+            continue;
+        }
+        ++opened;
+        EXPECT_EQ(check.status, 0) << "opened although kesp-map finds it damaged: " << check.out;
+        EXPECT_TRUE(expectSameTiledMap(file, folder.path()));
+    }
+    std::cout << "damaged files: " << damaged.size() << ", refused " << refused << ", opened (clean by kesp-map check) "
+              << opened << "\n";
+    EXPECT_GT(refused, damaged.size() / 2);
+}
+
+}  // namespace
+}  // namespace kesp::test

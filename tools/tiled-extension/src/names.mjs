@@ -1,0 +1,25 @@
+// Property names the mapping gives Kesp's own fields (the README's table).
+export const PREFIX = 'kesp.';
+export const BLOCKS = 'kesp.blocks';
+export const LEVEL = 'kesp.compressionlevel';
+export const PROPERTY = 'kesp.property.';    // a map property whose own name starts "kesp."
+export const FLOAT_BITS = 'kesp.floatbits.';  // a float map property that is not a finite number
+export const INDEX = 'kesp.index';
+export const PLACEHOLDER = 'kesp.placeholder';
+export const PATH = 'kesp.path';
+export const TILESET = 'kesp.tileset';
+export const TILE_WIDTH = 'kesp.tilewidth';
+export const TILE_HEIGHT = 'kesp.tileheight';
+export const COLLISION_TILESET = 'kesp.collisiontileset';
+export const SCROLL_X = 'kesp.scrollx';
+export const SCROLL_Y = 'kesp.scrolly';
+export const WRAP_X = 'kesp.wrapx';
+export const WRAP_Y = 'kesp.wrapy';
+export const VISIBLE = 'kesp.visible';
+export const OPACITY_BITS = 'kesp.opacitybits';
+export const TILESET_LINK = 'kesp.tilesetlink';
+export const ANIMATION_LINK = 'kesp.animationlink';
+export const FRAME_OFFSET_LINK = 'kesp.frameoffsetlink';
+export const SUB_LAYER = 'kesp.sublayer.';
+export const EXTRA_TILES = 'kesp.extratiles';
+export const COLOR_HIGH = 'kesp.colorhigh';
