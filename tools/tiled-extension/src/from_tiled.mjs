@@ -229,11 +229,12 @@ export function tiledToKesp(tiled, options) {
   };
 
   let tileLayerNumber = 0;
+  const namedTileLayers = [];  // names that do not come back
   for (const l of flat) {
     ++tileLayerNumber;
     const what = `the layer ${quoted(l.name)}`;
     if (l.gids.length !== l.width * l.height) fail(`${what} holds no tiles for its size`);
-    if (l.name !== `Tile Layer ${tileLayerNumber}`) loss(`${what}: Kesp layers have no names`);
+    if (l.name !== `Tile Layer ${tileLayerNumber}`) namedTileLayers.push(l.name);
     if (l.tint !== '') loss(`${what} has a tint colour`);
     const parts = [];
     const partOfUse = new Array(tiled.tilesets.length).fill(-1);
@@ -417,6 +418,11 @@ export function tiledToKesp(tiled, options) {
       added.cells = cells;
     }
   }
+
+  // A game finds its layers by number: names are the editor's, told but not counted as a
+  // loss.
+  if (namedTileLayers.length)
+    notes.push(`${namedLayers(namedTileLayers, 'layer', 'layers')}${namedTileLayers.length === 1 ? ' loses its name' : ' lose their names'}: Kesp numbers its layers, and they come back as "Tile Layer N"`);
 
   // Kesp keeps no size for the map: a Kesp map is as large as its largest layer.
   if (!tiled.infinite) {

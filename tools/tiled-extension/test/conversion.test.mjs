@@ -64,10 +64,10 @@ test('what a Tiled map holds beyond Kesp is told once per kind, with counts', ()
     'the group "g" is undone: its layers are kept without it, and without its offset, opacity and visibility',
     '2 object layers ("o1", "o2") are not kept',
     'the layer "Tile Layer 1": 1 tile is flipped or rotated; Kesp keeps them unflipped',
-    'the layer "named": Kesp layers have no names',
     'the layer "named": 2 tiles are flipped or rotated; Kesp keeps them unflipped',
     'the map is 3 x 1 tiles; Kesp keeps no map size, and its tile layers cover only 2 x 1',
   ]);
+  assert.deepEqual(out.notes, ['the layer "named" loses its name: Kesp numbers its layers, and they come back as "Tile Layer N"']);
   assert.equal(out.map.layers.length, 2);
   assert.deepEqual(Array.from(out.map.layers[1].tiles), [0, 0, 0, 0]);
   assert.throws(() => tiledToKesp(readTiledJson({ ...json, orientation: 'isometric' }, '/', () => null), { windows: false, outputFile: '/m.kmap' }), /orthogonal/);
