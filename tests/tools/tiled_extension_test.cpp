@@ -165,9 +165,8 @@ TEST_F(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
 }
 
 // The maps Debian ships with Tiled (gzipped ones unpacked): each orthogonal one saves as
-// kesp-map converts it, with the same loss lines; the others are refused. perspective_walls
-// is left out: its tileset file gives no columns, which Tiled takes from the image and
-// kesp-map does not yet.
+// kesp-map converts it, with the same loss lines; the others are refused. perspective_walls'
+// tileset file gives no columns: Tiled and kesp-map both take them from the image.
 TEST_F(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
     const std::string examples = "/usr/share/doc/tiled/examples";
     if (!exists(examples)) GTEST_SKIP() << "Tiled's examples are not installed";
@@ -177,7 +176,7 @@ TEST_F(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
     size_t compared = 0, agreed = 0, refused = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "examples")) {
         const std::string tmx = entry.path().string();
-        if (entry.path().extension() != ".tmx" || entry.path().stem() == "perspective_walls") continue;
+        if (entry.path().extension() != ".tmx") continue;
         SCOPED_TRACE(tmx);
         if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
             const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder / "refused.kmap"));
