@@ -154,7 +154,7 @@ TEST(Check, ATiledMapIsCheckedAsItsConversion) {
           ": lost: 1,000 groups (\"g0\", \"g1\", \"g2\" and 997 more) are undone",
           ": lost: the map is 40 x 30 tiles; Kesp keeps no map size, and its tile layers cover only 2 x 2\n",
           ": lost: the property \"o\" is of type object, which Kesp has no property for (2 times)\n",
-          ": converts, with 5 lost and 0 repacked\n"}},
+          ": converts, with 5 lost and 0 noted\n"}},
         {"broken", "<map width=\"4\"", 2, {": does not convert: "}},
     };
     for (const Case& c : cases) {

@@ -290,7 +290,8 @@ int runInfo(const std::string& file, bool json, const CommonOptions& options, st
 namespace {
 
 // What converting a Tiled map would lose or repack, nothing written: 0 when it converts
-// whole, 1 when something is lost or repacked, 2 when it does not convert.
+// whole, 1 when something is lost or changes shape (told in notes, as convert tells them),
+// 2 when it does not convert.
 int checkTiled(const std::string& file, const std::vector<uint8_t>& bytes, MapFormat format,
                const CommonOptions& options, std::ostream& out) {
     KespMap map;
@@ -304,13 +305,13 @@ int checkTiled(const std::string& file, const std::vector<uint8_t>& bytes, MapFo
     }
     progressClear();
     printCounted(out, file + ": lost: ", converted.losses);
-    printCounted(out, file + ": repacked: ", converted.notes);
+    printCounted(out, file + ": note: ", converted.notes);
     if (converted.losses.empty() && converted.notes.empty()) {
         out << file << ": converts whole\n";
         return 0;
     }
     out << file << ": converts, with " << converted.losses.size() << " lost and " << converted.notes.size()
-        << " repacked\n";
+        << " noted\n";
     return 1;
 }
 
