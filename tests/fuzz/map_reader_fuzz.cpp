@@ -46,11 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    const size_t heldBefore = test::liveHeapBytes();
-    loadAndCheck();
-    if (test::liveHeapBytes() != heldBefore) {
-        std::fprintf(stderr, "memory held after the map was released\n");
-        std::abort();
+    // The heap is the process's: a one-time allocation elsewhere (the fuzzer's own threads,
+    // a library's first use) can fall between the two counts. An input that keeps memory
+    // keeps it on every load, so a load that seems to keep some is tried once more, and
+    // only a second one that keeps some too is a finding.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const size_t heldBefore = test::liveHeapBytes();
+        loadAndCheck();
+        if (test::liveHeapBytes() == heldBefore) return 0;
     }
-    return 0;
+    std::fprintf(stderr, "memory held after the map was released\n");
+    std::abort();
 }
