@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "tests/tools/tool_fixture.h"
@@ -83,18 +84,48 @@ bool expectSameTiledMap(const std::string& kmap, const std::string& folder) {
     return ours.status == 0 && converted.status == 0 && again.status == 0 && !a.empty() && a == b;
 }
 
-// Both ways of turning a Tiled map into a Kesp file give the same bytes and the same losses.
+// The tileset images repacked beside a Kesp file named `stem`.kmap in `folder`, taken away:
+// each file's name after the stem, and its pixels.
+std::map<std::string, Image> takeRepackedImages(const std::string& folder, const std::string& stem) {
+    std::map<std::string, Image> images;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(stem + ".", 0) == 0 && entry.path().extension() == ".png")
+            images.emplace(name.substr(stem.size()), loadImage(entry.path().string()));
+    }
+    for (const auto& [name, image] : images) std::filesystem::remove(folder + "/" + stem + name);
+    return images;
+}
+
+// Both ways of turning a Tiled map into a Kesp file give the same bytes and the same losses,
+// and the same pixels in the tileset images they repack beside it. Each writes out.kmap in
+// turn (the names of repacked images follow the map's), kept as ext.kmap and km.kmap.
 bool expectSameKespFile(const std::string& tmx, const std::string& folder) {
-    const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder + "/ext.kmap"));
+    const std::string out = folder + "/out.kmap";
+    const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(out));
     EXPECT_EQ(ours.status, 0) << ours.err;
-    const Outcome converted = kespMapRun("convert " + quote(tmx) + " " + quote(folder + "/km.kmap"));
+    const std::string a = readText(out);
+    writeText(folder + "/ext.kmap", a);
+    const std::map<std::string, Image> ourImages = takeRepackedImages(folder, "out");
+    const Outcome converted = kespMapRun("convert " + quote(tmx) + " " + quote(out));
     EXPECT_EQ(converted.status, 0) << converted.err;
-    const std::string a = readText(folder + "/ext.kmap"), b = readText(folder + "/km.kmap");
+    const std::string b = readText(out);
+    writeText(folder + "/km.kmap", b);
+    const std::map<std::string, Image> theirImages = takeRepackedImages(folder, "out");
     EXPECT_EQ(a, b);
+    bool sameImages = ourImages.size() == theirImages.size();
+    EXPECT_EQ(ourImages.size(), theirImages.size());
+    for (const auto& [name, image] : theirImages) {
+        const auto found = ourImages.find(name);
+        const bool same = found != ourImages.end() && found->second.rgba == image.rgba &&
+                          found->second.width == image.width && found->second.opaque == image.opaque;
+        EXPECT_TRUE(same) << "the extension's repacked image out" << name << " is not kesp-map's";
+        sameImages = sameImages && same;
+    }
     const auto lost = linesAfter(ours.err, "qml: lost: "), noted = linesAfter(ours.err, "qml: note: ");
     EXPECT_EQ(lost, linesAfter(converted.err, "kesp-map: lost: "));
     EXPECT_EQ(noted, linesAfter(converted.err, "kesp-map: note: "));
-    return ours.status == 0 && converted.status == 0 && !a.empty() && a == b &&
+    return ours.status == 0 && converted.status == 0 && !a.empty() && a == b && sameImages &&
            lost == linesAfter(converted.err, "kesp-map: lost: ") && noted == linesAfter(converted.err, "kesp-map: note: ");
 }
 
@@ -164,19 +195,14 @@ TEST_F(TiledExtension, SavesTiledMapsOfEveryDataEncodingAsKespMapDoes) {
     }
 }
 
-// The maps Debian ships with Tiled (gzipped ones unpacked): each orthogonal one saves as
-// kesp-map converts it, with the same loss lines; the others are refused. perspective_walls'
-// tileset file gives no columns: Tiled and kesp-map both take them from the image.
-TEST_F(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
-    const std::string examples = "/usr/share/doc/tiled/examples";
-    if (!exists(examples)) GTEST_SKIP() << "Tiled's examples are not installed";
+// Real Tiled maps (Debian's Tiled examples and a Debian game's): each orthogonal one saves
+// as kesp-map converts it, with the same loss lines and the same repacked tileset images; the
+// others are refused. perspective_walls' tileset file gives no columns: Tiled and kesp-map
+// both take them from the image.
+TEST_F(TiledExtension, SavesRealTiledMapsAsKespMapDoes) {
     ScratchFolder folder;
-    std::filesystem::copy(examples, folder / "examples", std::filesystem::copy_options::recursive);
-    ASSERT_EQ(run("find " + quote(folder / "examples") + " -name '*.gz' -exec gunzip -f {} +").status, 0);
     size_t compared = 0, agreed = 0, refused = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "examples")) {
-        const std::string tmx = entry.path().string();
-        if (entry.path().extension() != ".tmx") continue;
+    for (const std::string& tmx : realTiledMaps(folder)) {
         SCOPED_TRACE(tmx);
         if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
             const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder / "refused.kmap"));
@@ -188,9 +214,9 @@ TEST_F(TiledExtension, SavesTiledsOwnExampleMapsAsKespMapDoes) {
         ++compared;
         agreed += expectSameKespFile(tmx, folder.path());
     }
-    std::cout << "Tiled's example maps saved as kesp-map converts them: " << agreed << " of " << compared
+    std::cout << "Real Tiled maps saved as kesp-map converts them: " << agreed << " of " << compared
               << "; not orthogonal, refused: " << refused << "\n";
-    EXPECT_GE(compared, 10u);
+    EXPECT_GE(compared, 40u);
 }
 
 TEST_F(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
@@ -252,7 +278,9 @@ TEST_F(TiledExtension, SavingTellsTheLossesKespMapTells) {
     writeText(folder / "lossy.tmx", kLossyMap);
     EXPECT_TRUE(expectSameKespFile(folder / "lossy.tmx", folder.path()));
     const Outcome ours = tiled()("--export-map kesp " + quote(folder / "lossy.tmx") + " " + quote(folder / "again.kmap"));
-    EXPECT_GE(linesAfter(ours.err, "qml: lost: ").size(), 8u) << ours.err;
+    EXPECT_GE(linesAfter(ours.err, "qml: lost: ").size(), 7u) << ours.err;
+    // Its flipped tiles are kept, in a repacked image: told as a note.
+    EXPECT_NE(ours.err.find("qml: note: the tileset \"grass\" is repacked into again.grass.png"), std::string::npos) << ours.err;
 }
 
 TEST_F(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {

@@ -2,6 +2,10 @@
 // and `tmxrasterizer`, run headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
+#include <regex>
+
 #include "commands.h"
 #include "tests/tools/tool_fixture.h"
 
@@ -99,6 +103,151 @@ TEST(Tiled, RasterizerAndRenderDrawTheSamePixels) {
         }
     EXPECT_EQ(differing, 0u);
     EXPECT_GT(drawn, ours.width * ours.height / 2);
+}
+
+// Pixels two pictures of one size differ in; fully transparent pixels are alike whatever
+// their colour.
+uint64_t differingPixels(const Image& a, const Image& b) {
+    uint64_t differing = 0;
+    for (uint32_t y = 0; y < a.height; ++y)
+        for (uint32_t x = 0; x < a.width; ++x) {
+            const uint32_t p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+            differing += p != q && (p >> 24 != 0 || q >> 24 != 0);
+        }
+    return differing;
+}
+
+size_t entriesIn(const std::string& folder) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// The same picture from tmxrasterizer on a Tiled map (its object and image layers hidden:
+// Kesp has none) as from kesp-map render on the Kesp file converted from it, and on the
+// Tiled map itself, which writes nothing beside it. Returns what differs, in words, or "".
+std::string drawsAsTiledDraws(const std::string& tmx, const std::string& kmap, const ScratchFolder& pictures) {
+    const std::string folder = tmx.substr(0, tmx.rfind('/'));
+    const Outcome converted = run(kespMap() + " convert " + quote(tmx) + " " + quote(kmap));
+    if (converted.status != 0) return "convert fails: " + converted.err;
+    const Outcome ours = run(kespMap() + " render " + quote(kmap) + " " + quote(pictures / "ours.png"));
+    if (ours.status != 0) return "render fails: " + ours.err;
+    const size_t entries = entriesIn(folder);
+    const Outcome direct = run(kespMap() + " render " + quote(tmx) + " " + quote(pictures / "direct.png"));
+    if (direct.status != 0) return "render of the Tiled map fails: " + direct.err;
+    if (entriesIn(folder) != entries) return "render of the Tiled map wrote beside it";
+    std::string hide;
+    const std::string text = readText(tmx);
+    static const std::regex hidden("<(?:objectgroup|imagelayer)[^>]*? name=\"([^\"]*)\"");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), hidden); m != std::sregex_iterator(); ++m)
+        hide += " --hide-layer " + quote((*m)[1]);
+    const Outcome theirs = run("QT_QPA_PLATFORM=offscreen tmxrasterizer" + hide + " " + quote(tmx) + " " +
+                               quote(pictures / "tiled.png"));
+    if (theirs.status != 0) return "tmxrasterizer fails: " + theirs.err;
+    const Image a = loadImage(pictures / "ours.png"), b = loadImage(pictures / "direct.png"),
+                t = loadImage(pictures / "tiled.png");
+    if (a.width != t.width || a.height != t.height)
+        return "size " + std::to_string(a.width) + " x " + std::to_string(a.height) + " against " +
+               std::to_string(t.width) + " x " + std::to_string(t.height);
+    if (a.rgba != b.rgba) return "the Kesp file and the Tiled map draw differently";
+    const uint64_t differing = differingPixels(a, t);
+    return differing ? std::to_string(differing) + " of " + std::to_string(uint64_t{a.width} * a.height) + " pixels differ" : "";
+}
+
+// Tiles no two pixels of which are alike (so that every flip shows), `margin` pixels in from
+// the image's edges and `spacing` apart, in an image without alpha channel.
+Image spacedTiles(uint32_t columns, uint32_t rows, uint32_t size, uint32_t margin, uint32_t spacing) {
+    Image image;
+    image.width = 2 * margin + columns * size + (columns - 1) * spacing;
+    image.height = 2 * margin + rows * size + (rows - 1) * spacing;
+    image.opaque = true;
+    image.rgba.assign(size_t{image.width} * image.height * 4, 255);  // white between the tiles
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t c = 0; c < columns; ++c)
+            for (uint32_t y = 0; y < size; ++y)
+                for (uint32_t x = 0; x < size; ++x) {
+                    const uint32_t px = margin + c * (size + spacing) + x, py = margin + r * (size + spacing) + y;
+                    uint8_t* p = &image.rgba[(size_t{py} * image.width + px) * 4];
+                    p[0] = static_cast<uint8_t>(x * 30);
+                    p[1] = static_cast<uint8_t>(y * 30);
+                    p[2] = static_cast<uint8_t>(40 * (r * columns + c));
+                }
+    return image;
+}
+
+// A tileset with a margin and spacing, its tiles drawn in every flip and rotation and under a
+// half-opaque layer: the Kesp map gets a repacked image of its own beside it, named after the
+// map and the tileset (here past an image of that name, which is left as it was), and draws
+// as Tiled draws the original. Nothing is lost, so a strict conversion takes it.
+TEST(Tiled, TilesetsWithSpacingAndFlippedTilesAreRepackedAndDrawAsTiledDrawsThem) {
+    ScratchFolder folder, pictures;
+    savePng(folder / "map.spaced_tiles_.png", spacedTiles(3, 2, 8, 2, 3));
+    const std::string original = readText(folder / "map.spaced_tiles_.png");
+    std::string flips;
+    for (uint32_t flags = 0; flags < 8; ++flags) flips += std::to_string(2u | flags << 29) + ",";
+    writeText(folder / "map.tmx",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"8\" height=\"2\" "
+              "tilewidth=\"8\" tileheight=\"8\" infinite=\"0\" nextlayerid=\"3\" nextobjectid=\"1\">\n"
+              " <tileset firstgid=\"1\" name=\"spaced tiles!\" tilewidth=\"8\" tileheight=\"8\" spacing=\"3\" "
+              "margin=\"2\" tilecount=\"6\" columns=\"3\">\n"
+              "  <image source=\"map.spaced_tiles_.png\" width=\"34\" height=\"23\"/>\n </tileset>\n"
+              " <layer id=\"1\" name=\"Tile Layer 1\" width=\"8\" height=\"2\"><data encoding=\"csv\">" +
+                  flips + "1,3,4,5,6,0,2,6</data></layer>\n"
+              " <layer id=\"2\" name=\"Tile Layer 2\" width=\"4\" height=\"1\" opacity=\"0.5\"><data encoding=\"csv\">"
+              "3221225478,1,0,6</data></layer>\n</map>\n");
+    const Outcome strict = run(kespMap() + " convert --strict " + quote(folder / "map.tmx") + " " + quote(folder / "strict.kmap"));
+    EXPECT_EQ(strict.status, 0) << strict.err;
+    EXPECT_NE(strict.err.find("note: the tileset \"spaced tiles!\" is repacked into strict.spaced_tiles_.png: its tiles "
+                              "edge to edge, without its margin and spacing, and its 8 flipped or rotated tiles added "
+                              "as tiles of their own\n"),
+              std::string::npos)
+        << strict.err;
+    EXPECT_EQ(drawsAsTiledDraws(folder / "map.tmx", folder / "map.kmap", pictures), "");
+    EXPECT_EQ(readText(folder / "map.spaced_tiles_.png"), original);
+    const Image repacked = loadImage(folder / "map.spaced_tiles_-2.png");
+    EXPECT_EQ(repacked.width, 24u);
+    EXPECT_EQ(repacked.height, 40u);  // 6 tiles and 8 variants in 3 columns
+    EXPECT_TRUE(repacked.opaque);
+    const Image tiled = loadImage(pictures / "tiled.png");
+    uint32_t drawn = 0;
+    for (uint32_t y = 0; y < tiled.height; ++y)
+        for (uint32_t x = 0; x < tiled.width; ++x) drawn += pixelAt(tiled, x, y) >> 24 != 0;
+    EXPECT_GT(drawn, tiled.width * tiled.height * 3 / 4);
+}
+
+// Every orthogonal map of Debian's Tiled examples and of a Debian game draws as Tiled draws
+// it, but for what the conversion tells it cannot keep: tiles larger than the map's grid
+// (Kesp spaces tiles by their own size) and maps without tile layers.
+TEST(Tiled, RealMapsDrawAsTiledDrawsThem) {
+    ScratchFolder folder, pictures;
+    const std::vector<std::string> maps = realTiledMaps(folder);
+    size_t compared = 0, identical = 0;
+    std::string table = "| map | drawn as Tiled draws it |\n|---|---|\n";
+    for (const std::string& tmx : maps) {
+        SCOPED_TRACE(tmx);
+        const std::string name = tmx.substr(folder.path().size() + 1), kmap = tmx + ".kmap";
+        if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
+            table += "| " + name + " | not orthogonal |\n";
+            continue;
+        }
+        const Outcome converted = run(kespMap() + " convert " + quote(tmx) + " " + quote(kmap));
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        if (converted.err.find("Kesp spaces them by their own size") != std::string::npos) {
+            table += "| " + name + " | no: its tiles are larger than its grid, told as lost |\n";
+            continue;
+        }
+        const Outcome drawn = run(kespMap() + " render " + quote(kmap) + " " + quote(pictures / "probe.png"));
+        if (drawn.err.find("nothing to draw") != std::string::npos) {
+            table += "| " + name + " | nothing to draw: no tile layers |\n";
+            continue;
+        }
+        ++compared;
+        const std::string differs = drawsAsTiledDraws(tmx, kmap, pictures);
+        EXPECT_EQ(differs, "");
+        identical += differs.empty();
+        table += "| " + name + " | " + (differs.empty() ? std::string("identical") : differs) + " |\n";
+    }
+    std::cout << table << "Real Tiled maps drawn as Tiled draws them: " << identical << " of " << compared << "\n";
+    EXPECT_GE(compared, 40u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -208,5 +209,20 @@ Outcome run(const std::string& command) {
 }
 
 std::string kespMap() { return KESP_MAP_BINARY; }
+
+std::vector<std::string> realTiledMaps(const ScratchFolder& folder) {
+    const std::string examples = "/usr/share/doc/tiled/examples", game = std::string(KESP_TILED_CORPUS) + "/mrrescue";
+    EXPECT_TRUE(std::filesystem::exists(examples)) << "Tiled's examples are not installed";
+    EXPECT_TRUE(std::filesystem::exists(game)) << game << " is missing: the tiled_corpus test fetches it";
+    std::vector<std::string> maps;
+    if (!std::filesystem::exists(examples) || !std::filesystem::exists(game)) return maps;
+    std::filesystem::copy(examples, folder / "examples", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(game, folder / "game", std::filesystem::copy_options::recursive);
+    EXPECT_EQ(run("find " + quote(folder / "examples") + " -name '*.gz' -exec gunzip -f {} +").status, 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.path().extension() == ".tmx") maps.push_back(entry.path().string());
+    std::sort(maps.begin(), maps.end());
+    return maps;
+}
 
 }  // namespace kesp::test

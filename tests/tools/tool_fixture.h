@@ -62,4 +62,8 @@ Outcome run(const std::string& command);
 std::string kespMap();  // the built binary
 std::string quote(const std::string& text);
 
+// Real Tiled maps, copied into `folder` with their tilesets and images: the examples Debian
+// ships with Tiled (gzipped ones unpacked) and a Debian game's maps. The TMX files, sorted.
+std::vector<std::string> realTiledMaps(const ScratchFolder& folder);
+
 }  // namespace kesp::test

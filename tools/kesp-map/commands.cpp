@@ -362,6 +362,11 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
             << " would be lost; nothing written (--strict)\n";
         return 1;
     }
+    // The map names the images made for it: they are in place before it is.
+    for (const RepackedImage& made : loaded.tiled.images) {
+        progressStep("writing " + made.file);
+        savePng(made.file, made.image);
+    }
     progressStep("writing " + out);
     if (*to == MapFormat::kKesp) {
         saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(kDefaultCompressionLevel)), options.paths);
@@ -379,7 +384,7 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
     if (lower(std::filesystem::path(out).extension().string()) != ".png")
         throw ToolError("render writes PNG images: name the output .png, not " + out);
     KespMap map;
-    const Loaded loaded = loadAny(in, options, map, in, false);
+    Loaded loaded = loadAny(in, options, map, in, false);
     progressClear();
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
@@ -390,7 +395,9 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
                             std::to_string(arrayCount(*map.layers)) + ")");
     requireGivenTilesets(map, options);
     progressStep("drawing " + out);
-    savePng(out, renderMap(map, RenderOptions{layers, options.tilesetImages}));
+    RenderOptions render{layers, options.tilesetImages, {}};
+    for (RepackedImage& made : loaded.tiled.images) render.madeImages.emplace(made.tilesetIndex, std::move(made.image));
+    savePng(out, renderMap(map, render));
     return 0;
 }
 

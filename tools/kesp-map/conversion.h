@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image_file.h"
 #include "kesp_map.h"
 #include "tiled_map.h"
 
@@ -22,14 +23,23 @@ struct ToTiledOptions {
 
 TiledMap kespToTiled(KespMap& map, const ToTiledOptions& options);
 
+// A tileset image the conversion made (see tileset_repack.h): the Kesp tileset it is for,
+// the file it belongs in (the tileset's path), and its pixels.
+struct RepackedImage {
+    uint32_t tilesetIndex = 0;
+    std::string file;
+    Image image;
+};
+
 struct FromTiled {
     std::vector<std::string> losses;  // what Kesp cannot keep
     std::vector<std::string> notes;   // what changes shape but is kept
     std::optional<int32_t> level;     // "kesp.compressionlevel"
+    std::vector<RepackedImage> images;  // to be written beside the Kesp file before it
 };
 
 // Fills `map` (empty) from the Tiled map. Stored tileset paths are formed for a Kesp file
-// named `outputFile` by `paths`.
+// named `outputFile` by `paths`; repacked tileset images are named beside it.
 FromTiled tiledToKesp(const TiledMap& tiled, KespMap& map, const PathSettings& paths, const std::string& outputFile);
 
 // Property names the conversions give Kesp's own fields.

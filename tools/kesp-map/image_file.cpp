@@ -14,16 +14,20 @@
 namespace kesp::tool {
 
 namespace {
-// No tileset image or rendered map of the tools is larger than this many pixels.
-constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
-}  // namespace
 
-bool imageSize(const std::string& fileName, uint32_t& width, uint32_t& height) {
-    int w = 0, h = 0, channels = 0;
+bool imageInfo(const std::string& fileName, uint32_t& width, uint32_t& height, int& channels) {
+    int w = 0, h = 0;
     if (!stbi_info(fileName.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) return false;
     width = static_cast<uint32_t>(w);
     height = static_cast<uint32_t>(h);
     return true;
+}
+
+}  // namespace
+
+bool imageSize(const std::string& fileName, uint32_t& width, uint32_t& height) {
+    int channels = 0;
+    return imageInfo(fileName, width, height, channels);
 }
 
 Image loadImage(const std::string& fileName) {
@@ -31,8 +35,10 @@ Image loadImage(const std::string& fileName) {
     FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file) throw ToolError("cannot open image " + fileName);
     std::fclose(file);
-    if (!imageSize(fileName, width, height)) throw ToolError("cannot read image " + fileName + ": " + stbi_failure_reason());
-    if (uint64_t{width} * height > kMaxPixels) throw ToolError("image " + fileName + " is too large");
+    int fileChannels = 0;
+    if (!imageInfo(fileName, width, height, fileChannels))
+        throw ToolError("cannot read image " + fileName + ": " + stbi_failure_reason());
+    if (uint64_t{width} * height > kMaxImagePixels) throw ToolError("image " + fileName + " is too large");
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(fileName.c_str(), &w, &h, &channels, 4);
     if (!pixels) throw ToolError("cannot read image " + fileName + ": " + stbi_failure_reason());
@@ -40,15 +46,23 @@ Image loadImage(const std::string& fileName) {
     image.width = static_cast<uint32_t>(w);
     image.height = static_cast<uint32_t>(h);
     image.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    image.opaque = fileChannels == 1 || fileChannels == 3;
     stbi_image_free(pixels);
     return image;
 }
 
 void savePng(const std::string& fileName, const Image& image) {
     if (image.width == 0 || image.height == 0) throw ToolError("nothing to draw: the image would be empty");
-    writeOutput(fileName, [&image](const std::string& temporary) {
-        return stbi_write_png(temporary.c_str(), static_cast<int>(image.width), static_cast<int>(image.height), 4,
-                              image.rgba.data(), static_cast<int>(image.width * 4)) != 0;
+    std::vector<uint8_t> rgb;
+    if (image.opaque) {
+        rgb.reserve(image.rgba.size() / 4 * 3);
+        for (size_t at = 0; at < image.rgba.size(); at += 4) rgb.insert(rgb.end(), &image.rgba[at], &image.rgba[at + 3]);
+    }
+    const int channels = image.opaque ? 3 : 4;
+    const uint8_t* pixels = image.opaque ? rgb.data() : image.rgba.data();
+    writeOutput(fileName, [&](const std::string& temporary) {
+        return stbi_write_png(temporary.c_str(), static_cast<int>(image.width), static_cast<int>(image.height), channels,
+                              pixels, static_cast<int>(image.width) * channels) != 0;
     });
 }
 

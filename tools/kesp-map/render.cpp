@@ -1,6 +1,7 @@
 #include "render.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tool_error.h"
 
@@ -8,24 +9,50 @@ namespace kesp::tool {
 
 namespace {
 
+// The picture is composed as Tiled draws it, in 8-bit premultiplied colour with rounded
+// products, so that both give the same pixels; it is made straight again at the end.
 struct Canvas {
     Image image;
 
-    // Source-over of one straight-alpha pixel with the given extra opacity.
-    void blend(int64_t x, int64_t y, const uint8_t* source, float opacity) {
+    // x * a / 255, rounded as the composition rounds it.
+    static uint8_t times(uint32_t x, uint32_t a) { return mix(x * a); }
+
+    // t / 255, rounded as the composition rounds it, for t up to 255 * 255.
+    static uint8_t mix(uint32_t t) { return static_cast<uint8_t>((t + (t >> 8) + 0x80) >> 8); }
+
+    // A layer's opacity as the 0-255 factor of the composition, 256 for none.
+    static uint32_t opacityFactor(float opacity) {
+        const uint32_t steps = static_cast<uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
+        return steps == 256 ? 256 : steps * 255 >> 8;
+    }
+
+    // Source-over of one straight-alpha pixel with the layer's opacity factor. A pixel of an
+    // image without alpha channel is mixed with what is under it in one rounded step.
+    void blend(int64_t x, int64_t y, const uint8_t* source, uint32_t opacity, bool opaqueImage) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
         uint8_t* d = &image.rgba[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4];
-        const float a = source[3] / 255.0f * opacity;
-        if (a <= 0) return;
-        if (a >= 1) {
-            std::copy_n(source, 4, d);
+        if (opaqueImage) {
+            if (opacity == 256) std::copy_n(source, 4, d);
+            else
+                for (int c = 0; c < 4; ++c) d[c] = mix(source[c] * opacity + d[c] * (255 - opacity));
             return;
         }
-        const float da = d[3] / 255.0f;
-        const float outA = a + da * (1 - a);
-        for (int c = 0; c < 3; ++c)
-            d[c] = static_cast<uint8_t>((source[c] * a + d[c] * da * (1 - a)) / outA + 0.5f);
-        d[3] = static_cast<uint8_t>(outA * 255 + 0.5f);
+        uint8_t s[4] = {times(source[0], source[3]), times(source[1], source[3]), times(source[2], source[3]), source[3]};
+        if (opacity != 256)
+            for (uint8_t& c : s) c = times(c, opacity);
+        if (s[3] == 0 && s[0] == 0 && s[1] == 0 && s[2] == 0) return;
+        const uint32_t rest = 255u - s[3];
+        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(s[c] + times(d[c], rest));
+    }
+
+    Image straight() {
+        for (size_t at = 0; at < image.rgba.size(); at += 4) {
+            uint8_t* p = &image.rgba[at];
+            const uint32_t a = p[3];
+            if (a == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
+        }
+        return std::move(image);
     }
 };
 
@@ -39,7 +66,7 @@ public:
             width = std::max<uint64_t>(width, uint64_t{l->width} * l->tileWidth);
             height = std::max<uint64_t>(height, uint64_t{l->height} * l->tileHeight);
         }
-        if (width * height > (uint64_t{1} << 28)) throw ToolError("the map is too large to draw");
+        if (width * height > kMaxImagePixels) throw ToolError("the map is too large to draw");
         canvas_.image.width = static_cast<uint32_t>(width);
         canvas_.image.height = static_cast<uint32_t>(height);
         canvas_.image.rgba.assign(width * height * 4, 0);
@@ -50,7 +77,7 @@ public:
                                     : std::find(options_.layers.begin(), options_.layers.end(), i) != options_.layers.end();
             if (chosen) drawLayer(layer);
         }
-        return std::move(canvas_.image);
+        return canvas_.straight();
     }
 
 private:
@@ -58,6 +85,8 @@ private:
         const auto cached = images_.find(index);
         if (cached != images_.end()) return &cached->second;
         const auto given = options_.tilesetImages.find(index);
+        const auto made = options_.madeImages.find(index);
+        if (given == options_.tilesetImages.end() && made != options_.madeImages.end()) return &made->second;
         std::string path;
         if (given != options_.tilesetImages.end()) path = given->second;
         else if (index < arrayCount(*map_.tilesets)) path = map_.tilesets->first[index].path;
@@ -80,7 +109,7 @@ private:
 
     void drawLayer(const Layer& layer) {
         if (!layer.tiles || layer.tileWidth == 0 || layer.tileHeight == 0) return;
-        const float opacity = std::clamp(layer.opacity, 0.0f, 1.0f);
+        const uint32_t opacity = Canvas::opacityFactor(layer.opacity);
         const int64_t spanX = int64_t{layer.width} * layer.tileWidth, spanY = int64_t{layer.height} * layer.tileHeight;
         // A wrapping layer repeats: it is drawn at every shift that reaches the picture.
         for (int64_t oy : placements(layer.offsetY, spanY, layer.wrapY != 0, canvas_.image.height))
@@ -97,7 +126,7 @@ private:
         return at;
     }
 
-    void drawGrid(const Layer& layer, int64_t originX, int64_t originY, float opacity) {
+    void drawGrid(const Layer& layer, int64_t originX, int64_t originY, uint32_t opacity) {
         for (uint32_t y = 0; y < layer.height; ++y)
             for (uint32_t x = 0; x < layer.width; ++x) {
                 const uint64_t cell = uint64_t{y} * layer.width + x;
@@ -114,7 +143,7 @@ private:
                         const uint8_t* p = &source.rgba[((sy + py) * source.width + sx + px) * 4];
                         const uint32_t rgb = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
                         if (rgb == (color & 0xFFFFFF)) continue;
-                        canvas_.blend(dx + px, dy + py, p, opacity);
+                        canvas_.blend(dx + px, dy + py, p, opacity, source.opaque);
                     }
             }
     }

@@ -15,6 +15,7 @@ namespace kesp::tool {
 struct RenderOptions {
     std::vector<uint32_t> layers;                   // only these (in map order); all visible ones when empty
     std::map<uint32_t, std::string> tilesetImages;  // images for tileset positions, over the file's
+    std::map<uint32_t, Image> madeImages;           // images made for tileset positions, under those given
 };
 
 // Throws ToolError when a tileset that a drawn layer needs has no readable image.

@@ -17,6 +17,7 @@
 #include "model/tileset_list.h"
 #include "text_codec.h"
 #include "tiled_files.h"
+#include "tileset_repack.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -103,6 +104,9 @@ public:
             throw ToolError("the map's tile size is not one Kesp can hold");
         map_.blockOptions = kWithProperties | kWithLayers | kWithTilesets;
         convertProperties();
+        variants_.resize(tiled_.tilesets.size());
+        findVariants(tiled_.layers);
+        repacks_.resize(tiled_.tilesets.size());
         convertTilesets();
         std::vector<const TiledLayer*> flat;
         flatten(tiled_.layers, flat, "");
@@ -222,10 +226,29 @@ private:
         }
     }
 
+    // The flipped and rotated tiles each tileset's tiles are drawn as, anywhere in the map.
+    void findVariants(const std::vector<TiledLayer>& layers) {
+        for (const TiledLayer& l : layers) {
+            findVariants(l.children);
+            if (l.kind != TiledLayer::Kind::kTiles) continue;
+            for (const uint32_t gid : l.gids) {
+                const uint32_t id = gid & ~kGidFlags;
+                const int use = id != 0 && (gid & kGidFlipFlags) ? findUse(id) : -1;
+                if (use >= 0) variants_[use].push_back(TilesetRepack::variant(id - tiled_.tilesets[use].firstGid, gid));
+            }
+            // Many cells draw the same few variants: keep the list short as it grows.
+            for (std::vector<uint64_t>& list : variants_) {
+                std::sort(list.begin(), list.end());
+                list.erase(std::unique(list.begin(), list.end()), list.end());
+            }
+        }
+    }
+
     void convertTilesets() {
         // Tiled tilesets that stand for the same Kesp tileset (one per tile size) share it.
         std::map<int64_t, uint32_t> byIndex;
-        for (const TiledTileset& t : tiled_.tilesets) {
+        for (size_t tiledIndex = 0; tiledIndex < tiled_.tilesets.size(); ++tiledIndex) {
+            const TiledTileset& t = tiled_.tilesets[tiledIndex];
             TilesetUse use;
             use.name = t.name;
             const TiledProperty* index = find(t.properties, names::kIndex);
@@ -247,7 +270,7 @@ private:
                     loss("the tileset " + quoted(t.name) + " is beyond the 255 tilesets a Kesp file holds");
                     use.placeholder = true;
                 } else {
-                    addTileset(t);
+                    addTileset(t, tiledIndex, use.kespIndex);
                     if (wanted >= 0) byIndex[wanted] = use.kespIndex;
                 }
             }
@@ -255,7 +278,7 @@ private:
         }
     }
 
-    void addTileset(const TiledTileset& t) {
+    void addTileset(const TiledTileset& t, size_t tiledIndex, uint32_t kespIndex) {
         const std::string what = "the tileset " + quoted(t.name);
         Tileset* tileset = appendTileset(*map_.tilesets, map_.currentTileset, 0);
         if (!tileset) throw ToolError("out of memory");
@@ -267,7 +290,9 @@ private:
             if (parseInt(high->value, value) && value >= 0 && value <= 255) color |= static_cast<uint32_t>(value) << 24;
         }
         tileset->transparentColor = color;
-        if (t.margin != 0 || t.spacing != 0) loss(what + " has a margin or spacing; Kesp cuts tiles edge to edge");
+        const std::optional<std::string> repacked = repack(t, tiledIndex, kespIndex);
+        if (!repacked && (t.margin != 0 || t.spacing != 0))
+            loss(what + " has a margin or spacing; Kesp cuts tiles edge to edge");
         for (const std::string& feature : t.unsupported) loss(what + " has " + feature);
         for (const TiledProperty& p : t.properties)
             if (!startsWith(p.name, names::kPrefix)) loss(what + " has the property " + quoted(p.name));
@@ -279,9 +304,43 @@ private:
         std::string path = source;
         if (paths_.origin != kOriginCustom && source[0] != '/')
             path = std::filesystem::absolute(t.folder + source).lexically_normal().string();
+        if (repacked) path = kespText(*repacked, "the repacked image path of " + what);
         if (path.size() > 255) loss("the image path of " + what + " is longer than the 255 bytes Kesp keeps");
         assignTilesetPath(*tileset, path.c_str());
-        map_.storedPaths.push_back(storedPathFor(t, path));
+        map_.storedPaths.push_back(repacked ? std::nullopt : storedPathFor(t, path));
+    }
+
+    static std::string absolutePath(const std::string& file) {
+        return std::filesystem::absolute(file).lexically_normal().string();
+    }
+
+    // The image of a tileset Kesp cannot cut as it is, made anew beside the Kesp file: its
+    // file name, or nothing when the tileset needs none or its image cannot be read.
+    std::optional<std::string> repack(const TiledTileset& t, size_t tiledIndex, uint32_t kespIndex) {
+        if (t.image.empty() || t.columns == 0 || t.tileCount == 0) return std::nullopt;
+        TilesetRepack plan(t, std::move(variants_[tiledIndex]));
+        if (!plan.needed() || plan.pixelCount() == 0) return std::nullopt;
+        Image image;
+        try {
+            image = plan.draw(loadImage(absolutePath(t.image[0] == '/' ? t.image : t.folder + t.image)));
+        } catch (const ToolError&) {
+            return std::nullopt;
+        }
+        std::vector<std::string> taken;
+        for (const TiledTileset& other : tiled_.tilesets)
+            if (!other.image.empty()) taken.push_back(absolutePath(other.image[0] == '/' ? other.image : other.folder + other.image));
+        for (const RepackedImage& made : result_.images) taken.push_back(made.file);
+        const std::string file = repackedImageName(absolutePath(outputFile_), t.name, taken);
+        std::string how;
+        if (t.margin != 0 || t.spacing != 0) how = "its tiles edge to edge, without its margin and spacing";
+        if (plan.variantCount() != 0)
+            how += (how.empty() ? "its " : ", and its ") + countText(plan.variantCount()) + " flipped or rotated " +
+                   (plan.variantCount() == 1 ? "tile" : "tiles") + " added as tiles of their own";
+        result_.notes.push_back("the tileset " + quoted(t.name) + " is repacked into " +
+                                file.substr(file.rfind('/') + 1) + ": " + how);
+        result_.images.push_back({kespIndex, file, std::move(image)});
+        repacks_[tiledIndex].emplace(std::move(plan));
+        return file;
     }
 
     // The stored text the Kesp file had, when it still names this image.
@@ -352,16 +411,23 @@ private:
         const size_t cells = l.gids.size();
         for (size_t i = 0; i < cells; ++i) {
             const uint32_t gid = l.gids[i];
-            if (gid & kGidFlags) ++flipped;
             const uint32_t id = gid & ~kGidFlags;
+            const int use = id == 0 ? -1 : findUse(id);
+            const std::optional<TilesetRepack>* repack = use < 0 ? nullptr : &repacks_[use];
+            uint32_t local = use < 0 ? 0 : id - tiled_.tilesets[use].firstGid;
+            if (repack && *repack) {
+                const uint32_t index = (*repack)->indexOf(local, gid);
+                if (index == UINT32_MAX) ++flipped;
+                else local = index;
+            } else if (gid & kGidFlags) {
+                ++flipped;
+            }
             if (id == 0) continue;
-            const int use = findUse(id);
             if (use < 0) {
                 ++nameless;
                 continue;
             }
             const TiledTileset& t = tiled_.tilesets[use];
-            const uint32_t local = id - t.firstGid;
             const uint32_t column = t.columns ? local % t.columns : local, row = t.columns ? local / t.columns : 0;
             if (column >= 255 || row >= 255 || t.columns == 0) {
                 ++beyond;
@@ -541,6 +607,8 @@ private:
     const std::string& outputFile_;
     FromTiled result_;
     std::vector<TilesetUse> uses_;
+    std::vector<std::vector<uint64_t>> variants_;           // by Tiled tileset: (tile, flips) drawn
+    std::vector<std::optional<TilesetRepack>> repacks_;     // by Tiled tileset: how it was repacked
     uint32_t tileLayerNumber_ = 0;
     std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
     std::vector<std::string> namedTileLayers_;  // names that do not come back

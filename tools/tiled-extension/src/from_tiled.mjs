@@ -10,6 +10,7 @@ import {
 } from './map_model.mjs';
 import * as names from './names.mjs';
 import { combinePaths, isAbsolute, mapFileFolder, normalizePath, relativePath } from './paths.mjs';
+import { FLIP_FLAGS, TilesetRepack, repackedImageName } from './tileset_repack.mjs';
 
 const GID_FLAGS = 0xf0000000;
 
@@ -42,11 +43,14 @@ function floatBitsOf(p) {
   return number === null ? null : bitsFromFloat(number);
 }
 
-// options: windows, outputFile (the Kesp file being written, absolute).
+// options: windows, outputFile (the Kesp file being written, absolute), loadImage (a path to
+// { width, height, rgba } or null). The result's images are the repacked tileset images, to
+// be written before the map: { file, width, height, rgba }.
 export function tiledToKesp(tiled, options) {
   const map = newMap();
   const losses = [];
   const notes = [];
+  const images = [];
   let level = null;
   const loss = (text) => losses.push(text);
   const windows = options.windows;
@@ -118,10 +122,37 @@ export function tiledToKesp(tiled, options) {
     }
   }
 
+  const findUse = (id) => {
+    let found = -1;
+    tiled.tilesets.forEach((t, i) => {
+      if (t.firstGid <= id && (found < 0 || t.firstGid >= tiled.tilesets[found].firstGid)) found = i;
+    });
+    return found;
+  };
+
+  // the flipped and rotated tiles each tileset's tiles are drawn as, anywhere in the map
+  const variants = tiled.tilesets.map(() => new Map());
+  const findVariants = (layers) => {
+    for (const l of layers) {
+      if (l.kind === 'group') findVariants(l.children);
+      if (l.kind !== 'tiles') continue;
+      for (const gid of l.gids) {
+        const id = (gid & ~GID_FLAGS) >>> 0;
+        const use = id !== 0 && (gid & FLIP_FLAGS) !== 0 ? findUse(id) : -1;
+        if (use >= 0) {
+          const local = id - tiled.tilesets[use].firstGid, flags = (gid & FLIP_FLAGS) >>> 0;
+          variants[use].set(`${local}:${flags}`, [local, flags]);
+        }
+      }
+    }
+  };
+  findVariants(tiled.layers);
+  const repacks = tiled.tilesets.map(() => null);
+
   // tilesets: Tiled tilesets that stand for the same Kesp tileset (one per tile size) share it
   const uses = [];
   const byIndex = new Map();
-  for (const t of tiled.tilesets) {
+  tiled.tilesets.forEach((t, tiledIndex) => {
     const use = { kespIndex: 0, placeholder: false, name: t.name };
     const index = find(t.properties, names.INDEX);
     let wanted = index ? parseWhole(index.value) : -1;
@@ -131,7 +162,7 @@ export function tiledToKesp(tiled, options) {
       use.kespIndex = wanted;
       use.placeholder = true;
       uses.push(use);
-      continue;
+      return;
     }
     if (wanted >= 0 && byIndex.has(wanted)) {
       use.kespIndex = byIndex.get(wanted);
@@ -141,14 +172,41 @@ export function tiledToKesp(tiled, options) {
         loss(`the tileset ${quoted(t.name)} is beyond the 255 tilesets a Kesp file holds`);
         use.placeholder = true;
       } else {
-        addTileset(t);
+        addTileset(t, tiledIndex);
         if (wanted >= 0) byIndex.set(wanted, use.kespIndex);
       }
     }
     uses.push(use);
+  });
+
+  function imagePath(t) {
+    const source = t.image;
+    return isAbsolute(source, windows) ? normalizePath(source, windows) : normalizePath(t.folder + source, windows);
   }
 
-  function addTileset(t) {
+  // The image of a tileset Kesp cannot cut as it is, made anew beside the Kesp file: its
+  // file name, or null when the tileset needs none or its image cannot be read.
+  function repack(t, tiledIndex) {
+    if (t.image === '' || t.columns === 0 || t.tileCount === 0) return null;
+    const plan = new TilesetRepack(t, variants[tiledIndex].values());
+    if (!plan.needed() || plan.pixelCount() === 0) return null;
+    const source = options.loadImage(imagePath(t));
+    if (!source) return null;
+    const image = plan.draw(source);
+    const taken = tiled.tilesets.filter((other) => other.image !== '').map(imagePath).concat(images.map((made) => made.file));
+    const file = repackedImageName(options.outputFile, t.name, taken, mapFileFolder);
+    let how = '';
+    if (t.margin !== 0 || t.spacing !== 0) how = 'its tiles edge to edge, without its margin and spacing';
+    const count = plan.variants.length;
+    if (count !== 0)
+      how += `${how === '' ? 'its ' : ', and its '}${countText(count)} flipped or rotated ${count === 1 ? 'tile' : 'tiles'} added as tiles of their own`;
+    notes.push(`the tileset ${quoted(t.name)} is repacked into ${file.slice(mapFileFolder(file).length)}: ${how}`);
+    images.push({ file, ...image });
+    repacks[tiledIndex] = plan;
+    return file;
+  }
+
+  function addTileset(t, tiledIndex) {
     const what = `the tileset ${quoted(t.name)}`;
     let color = DEFAULT_TRANSPARENT_COLOR;
     if (t.transparent !== undefined) color = (t.transparent & 0xff) << 16 | (t.transparent & 0xff00) | (t.transparent >>> 16 & 0xff);
@@ -159,14 +217,16 @@ export function tiledToKesp(tiled, options) {
     }
     const tileset = { color: color >>> 0, path: '' };
     map.tilesets.push(tileset);
-    if (t.margin !== 0 || t.spacing !== 0) loss(`${what} has a margin or spacing; Kesp cuts tiles edge to edge`);
+    const repacked = repack(t, tiledIndex);
+    if (repacked === null && (t.margin !== 0 || t.spacing !== 0)) loss(`${what} has a margin or spacing; Kesp cuts tiles edge to edge`);
     for (const feature of t.unsupported) loss(`${what} has ${feature}`);
     for (const p of t.properties) if (!p.name.startsWith(names.PREFIX)) loss(`${what} has the property ${quoted(p.name)}`);
     if (t.image === '') return;
     const source = kespText(t.image, `the image path of ${what}`);
-    const path = isAbsolute(source, windows) ? source : normalizePath(t.folder + source, windows);
+    let path = isAbsolute(source, windows) ? source : normalizePath(t.folder + source, windows);
+    if (repacked !== null) path = kespText(repacked, `the repacked image path of ${what}`);
     if (path.length > 255) loss(`the image path of ${what} is longer than the 255 bytes Kesp keeps`);
-    tileset.path = storedPathFor(t, path) ?? formStoredPath(path.slice(0, 255));
+    tileset.path = (repacked === null ? storedPathFor(t, path) : null) ?? formStoredPath(path.slice(0, 255));
   }
 
   // The stored text the Kesp file had, when it still names this image.
@@ -220,14 +280,6 @@ export function tiledToKesp(tiled, options) {
     return null;
   };
 
-  const findUse = (id) => {
-    let found = -1;
-    tiled.tilesets.forEach((t, i) => {
-      if (t.firstGid <= id && (found < 0 || t.firstGid >= tiled.tilesets[found].firstGid)) found = i;
-    });
-    return found;
-  };
-
   let tileLayerNumber = 0;
   const namedTileLayers = [];  // names that do not come back
   for (const l of flat) {
@@ -242,16 +294,22 @@ export function tiledToKesp(tiled, options) {
     const cells = l.gids.length;
     for (let i = 0; i < cells; ++i) {
       const gid = l.gids[i];
-      if ((gid & GID_FLAGS) !== 0) ++flipped;
       const id = (gid & ~GID_FLAGS) >>> 0;
+      const use = id === 0 ? -1 : findUse(id);
+      let local = use < 0 ? 0 : id - tiled.tilesets[use].firstGid;
+      if (use >= 0 && repacks[use] !== null) {
+        const index = repacks[use].indexOf(local, gid);
+        if (index < 0) ++flipped;
+        else local = index;
+      } else if ((gid & GID_FLAGS) !== 0) {
+        ++flipped;
+      }
       if (id === 0) continue;
-      const use = findUse(id);
       if (use < 0) {
         ++nameless;
         continue;
       }
       const t = tiled.tilesets[use];
-      const local = id - t.firstGid;
       const column = t.columns ? local % t.columns : local, row = t.columns ? Math.floor(local / t.columns) : 0;
       if (column >= 255 || row >= 255 || t.columns === 0) {
         ++beyond;
@@ -435,7 +493,7 @@ export function tiledToKesp(tiled, options) {
       loss(`the map is ${tiled.width} x ${tiled.height} tiles; Kesp keeps no map size, and its tile layers cover ${width === 0 || height === 0 ? 'nothing' : `only ${width} x ${height}`}`);
   }
   if (map.layers.length > MAX_STORED_LAYERS) loss(`${map.layers.length - MAX_STORED_LAYERS} layers beyond the file's ${MAX_STORED_LAYERS}`);
-  return { map, losses, notes, level };
+  return { map, losses, notes, level, images };
 }
 
 // Each distinct line once, in the order first met, with how often it came.

@@ -9,6 +9,7 @@ import { kespToTiled } from './to_tiled.mjs';
 import { tiledToKesp, countedLines } from './from_tiled.mjs';
 import { readTiledJson } from './tiled_json.mjs';
 import { mapFileFolder } from './paths.mjs';
+import { MAX_IMAGE_PIXELS } from './tileset_repack.mjs';
 
 const MAX_FILE_BYTES = 0xffffffff;  // map files of 4 GiB or more are not Kesp's
 
@@ -64,6 +65,33 @@ function imageSize(path) {
   if (!File.exists(path)) return null;
   const image = new Image(path);
   return image.width > 0 && image.height > 0 ? [image.width, image.height] : null;
+}
+
+// Image formats Tiled reads files without alpha channel as; a palette has one when one of
+// its colours is not opaque.
+const OPAQUE_FORMATS = [Image.Format_RGB32, Image.Format_Grayscale8, Image.Format_Grayscale16, Image.Format_RGBX64];
+
+// A tileset image's pixels as straight RGBA bytes, { width, height, rgba, opaque }, or null
+// when it cannot be read.
+function loadImage(path) {
+  if (!File.exists(path)) return null;
+  const image = new Image(path);
+  const { width, height } = image;
+  if (width <= 0 || height <= 0 || width * height > MAX_IMAGE_PIXELS) return null;
+  const rgba = new Uint8Array(width * height * 4);
+  let allOpaque = true;
+  for (let y = 0, at = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x, at += 4) {
+      const argb = image.pixel(x, y);
+      rgba[at] = argb >>> 16 & 0xff;
+      rgba[at + 1] = argb >>> 8 & 0xff;
+      rgba[at + 2] = argb & 0xff;
+      rgba[at + 3] = argb >>> 24;
+      allOpaque = allOpaque && rgba[at + 3] === 255;
+    }
+  }
+  const opaque = OPAQUE_FORMATS.includes(image.format) || (image.format === Image.Format_Indexed8 && allOpaque);
+  return { width, height, rgba, opaque };
 }
 
 // What a save tells: in Tiled's console (and its issues), and, when Tiled runs without a
@@ -143,13 +171,22 @@ function writeKesp(map, givenName) {
   if (map.orientation !== TileMap.Orthogonal) return refuse('Kesp maps are orthogonal: this map is not, and nothing was written');
   let converted;
   try {
-    converted = tiledToKesp(tiledJson(map, fileName), { windows: windows(), outputFile: fileName });
+    converted = tiledToKesp(tiledJson(map, fileName), { windows: windows(), outputFile: fileName, loadImage });
   } catch (e) {
     return refuse(`the map does not convert to Kesp, nothing was written: ${e.message}`);
   }
   const bytes = writeKespFile(converted.map, converted.level === null ? 6 : converted.level);
   for (const line of countedLines(converted.notes)) tell(`note: ${line}`);
   for (const line of countedLines(converted.losses)) tell(`lost: ${line}`);
+  // The map names the images made for it: they are in place before it is.
+  for (const made of converted.images) {
+    const image = new Image(made.rgba.buffer, made.width, made.height, made.opaque ? Image.Format_RGBX8888 : Image.Format_RGBA8888);
+    const temporary = temporaryBeside(made.file, 'kesp-image');
+    if (!image.save(temporary, 'png') || !File.move(temporary, made.file, true)) {
+      removeFile(temporary);
+      return refuse(`cannot write ${made.file}; the map was not written`);
+    }
+  }
   const file = new BinaryFile(fileName, BinaryFile.WriteOnly);
   file.write(bytes.buffer);
   file.commit();

@@ -21,7 +21,7 @@ function toTiledAndBack(bytes, kmapFile, imageSize) {
   const level = levelReproducing(read.map, bytes);
   const json = JSON.parse(JSON.stringify(kespToTiled(read.map, { kmapFile, level, windows: false, imageSize })));
   const tiled = readTiledJson(json, path.dirname(kmapFile) + '/', () => assert.fail('no external tilesets'));
-  const back = tiledToKesp(tiled, { windows: false, outputFile: kmapFile });
+  const back = tiledToKesp(tiled, { windows: false, outputFile: kmapFile, loadImage: () => null });
   assert.deepEqual(back.losses, []);
   return writeKespFile(back.map, back.level);
 }
@@ -57,7 +57,7 @@ test('what a Tiled map holds beyond Kesp is told once per kind, with counts', ()
       { type: 'objectgroup', name: 'o1' }, { type: 'objectgroup', name: 'o2' },
     ],
   };
-  const out = tiledToKesp(readTiledJson(json, '/', () => null), { windows: false, outputFile: '/m.kmap' });
+  const out = tiledToKesp(readTiledJson(json, '/', () => null), { windows: false, outputFile: '/m.kmap', loadImage: () => null });
   assert.deepEqual(countedLines(out.losses), [
     'the property "when" is of type object, which Kesp has no property for',
     'the tileset "a" has a margin or spacing; Kesp cuts tiles edge to edge',
@@ -70,5 +70,5 @@ test('what a Tiled map holds beyond Kesp is told once per kind, with counts', ()
   assert.deepEqual(out.notes, ['the layer "named" loses its name: Kesp numbers its layers, and they come back as "Tile Layer N"']);
   assert.equal(out.map.layers.length, 2);
   assert.deepEqual(Array.from(out.map.layers[1].tiles), [0, 0, 0, 0]);
-  assert.throws(() => tiledToKesp(readTiledJson({ ...json, orientation: 'isometric' }, '/', () => null), { windows: false, outputFile: '/m.kmap' }), /orthogonal/);
+  assert.throws(() => tiledToKesp(readTiledJson({ ...json, orientation: 'isometric' }, '/', () => null), { windows: false, outputFile: '/m.kmap', loadImage: () => null }), /orthogonal/);
 });
