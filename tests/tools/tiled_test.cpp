@@ -126,8 +126,6 @@ size_t entriesIn(const std::string& folder) {
 // Tiled map itself, which writes nothing beside it. Returns what differs, in words, or "".
 std::string drawsAsTiledDraws(const std::string& tmx, const std::string& kmap, const ScratchFolder& pictures) {
     const std::string folder = tmx.substr(0, tmx.rfind('/'));
-    const Outcome converted = run(kespMap() + " convert " + quote(tmx) + " " + quote(kmap));
-    if (converted.status != 0) return "convert fails: " + converted.err;
     const Outcome ours = run(kespMap() + " render " + quote(kmap) + " " + quote(pictures / "ours.png"));
     if (ours.status != 0) return "render fails: " + ours.err;
     const size_t entries = entriesIn(folder);
@@ -201,6 +199,7 @@ TEST(Tiled, TilesetsWithSpacingAndFlippedTilesAreRepackedAndDrawAsTiledDrawsThem
                               "as tiles of their own\n"),
               std::string::npos)
         << strict.err;
+    convert(folder / "map.tmx", folder / "map.kmap");
     EXPECT_EQ(drawsAsTiledDraws(folder / "map.tmx", folder / "map.kmap", pictures), "");
     EXPECT_EQ(readText(folder / "map.spaced_tiles_.png"), original);
     const Image repacked = loadImage(folder / "map.spaced_tiles_-2.png");
@@ -235,13 +234,12 @@ TEST(Tiled, RealMapsDrawAsTiledDrawsThem) {
             table += "| " + name + " | no: its tiles are larger than its grid, told as lost |\n";
             continue;
         }
-        const Outcome drawn = run(kespMap() + " render " + quote(kmap) + " " + quote(pictures / "probe.png"));
-        if (drawn.err.find("nothing to draw") != std::string::npos) {
+        const std::string differs = drawsAsTiledDraws(tmx, kmap, pictures);
+        if (differs.find("nothing to draw") != std::string::npos) {
             table += "| " + name + " | nothing to draw: no tile layers |\n";
             continue;
         }
         ++compared;
-        const std::string differs = drawsAsTiledDraws(tmx, kmap, pictures);
         EXPECT_EQ(differs, "");
         identical += differs.empty();
         table += "| " + name + " | " + (differs.empty() ? std::string("identical") : differs) + " |\n";
