@@ -204,7 +204,7 @@ TEST_F(TiledExtension, SavesRealTiledMapsAsKespMapDoes) {
     size_t compared = 0, agreed = 0, refused = 0;
     for (const std::string& tmx : realTiledMaps(folder)) {
         SCOPED_TRACE(tmx);
-        if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
+        if (!isOrthogonalMap(tmx)) {
             const Outcome ours = tiled()("--export-map kesp " + quote(tmx) + " " + quote(folder / "refused.kmap"));
             EXPECT_NE(ours.status, 0);
             EXPECT_FALSE(exists(folder / "refused.kmap"));

@@ -224,7 +224,7 @@ TEST(Tiled, RealMapsDrawAsTiledDrawsThem) {
     for (const std::string& tmx : maps) {
         SCOPED_TRACE(tmx);
         const std::string name = tmx.substr(folder.path().size() + 1), kmap = tmx + ".kmap";
-        if (readText(tmx).find("orientation=\"orthogonal\"") == std::string::npos) {
+        if (!isOrthogonalMap(tmx)) {
             table += "| " + name + " | not orthogonal |\n";
             continue;
         }

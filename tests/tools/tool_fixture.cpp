@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
@@ -220,9 +221,14 @@ std::vector<std::string> realTiledMaps(const ScratchFolder& folder) {
     std::filesystem::copy(game, folder / "game", std::filesystem::copy_options::recursive);
     EXPECT_EQ(run("find " + quote(folder / "examples") + " -name '*.gz' -exec gunzip -f {} +").status, 0);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-        if (entry.path().extension() == ".tmx") maps.push_back(entry.path().string());
+        if (entry.path().extension() == ".tmx" || entry.path().extension() == ".json") maps.push_back(entry.path().string());
     std::sort(maps.begin(), maps.end());
     return maps;
+}
+
+bool isOrthogonalMap(const std::string& file) {
+    static const std::regex orthogonal("orientation\"?\\s*[=:]\\s*\"orthogonal\"");
+    return std::regex_search(readText(file), orthogonal);
 }
 
 }  // namespace kesp::test

@@ -63,7 +63,10 @@ std::string kespMap();  // the built binary
 std::string quote(const std::string& text);
 
 // Real Tiled maps, copied into `folder` with their tilesets and images: the examples Debian
-// ships with Tiled (gzipped ones unpacked) and a Debian game's maps. The TMX files, sorted.
+// ships with Tiled (gzipped ones unpacked) and a Debian game's maps. The map files (TMX and
+// JSON), sorted.
 std::vector<std::string> realTiledMaps(const ScratchFolder& folder);
+// Whether a TMX or JSON map file says it is orthogonal.
+bool isOrthogonalMap(const std::string& file);
 
 }  // namespace kesp::test
