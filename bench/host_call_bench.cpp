@@ -142,7 +142,8 @@ const Shape kShapes[] = {
     {"action_1_value/SetCurrentLayer", Kind::kAction, action::kSetCurrentLayer, floorAction<>, nullptr},
     {"action_1_int/SetCurrentTileset", Kind::kAction, action::kSetCurrentTileset, floorAction<0>, nullptr},
     {"action_2_values/MoveCursor", Kind::kAction, action::kMoveCursor, floorAction<>, nullptr},
-    {"action_2_int/SwapTilesets", Kind::kAction, action::kSwapTilesets, floorAction<0, 0>, nullptr},
+    // Tileset 9 is missing: the call path alone, not three copies of a 272-byte record.
+    {"action_2_int/SwapTilesets", Kind::kAction, action::kSwapTilesets, floorAction<0, 0>, nullptr, 9},
     {"action_2_float/SetLayerScrollSpeed", Kind::kAction, action::kSetLayerScrollSpeed, floorAction<2, 2>,
      nullptr},
     // Sub-layer 9 is missing: the call path alone, not 64 random draws.

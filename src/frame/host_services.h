@@ -117,11 +117,24 @@ inline int32_t textResult(MapObject* map, const char* text) {
     return reinterpret_cast<int32_t>(text);
 }
 
-char* textResultBuffer(MapObject* map, uint32_t sizeWithTerminator);
+inline char* textResultBuffer(MapObject* map, uint32_t sizeWithTerminator) {
+    return reinterpret_cast<char*>(callOwnService(map, service::kTextResultBuffer, 0,
+                                                  static_cast<int32_t>(sizeWithTerminator)));
+}
 
-void raiseCondition(MapObject* map, int32_t conditionId);
-void requestHostInformation(MapObject* map, int32_t code, void* buffer);
-// Asks the host to redisplay another object, through that object's own run header.
-void redisplayObject(void* objectRecord);
+inline void raiseCondition(MapObject* map, int32_t conditionId) {
+    callOwnService(map, service::kRaiseCondition, conditionId, 0);
+}
+
+inline void requestHostInformation(MapObject* map, int32_t code, void* buffer) {
+    callOwnService(map, service::kHostInformation, code, reinterpret_cast<int32_t>(buffer));
+}
+
+// Asks the host to redisplay another object, through that object's own run header (which
+// stands where a MapObject holds its own).
+inline void redisplayObject(void* objectRecord) {
+    callService(objectRecord, readField<void*>(objectRecord, offsetof(MapObject, runHeader)),
+                service::kRedisplayObject, 0, 0);
+}
 
 }  // namespace kesp

@@ -11,9 +11,10 @@ namespace kesp {
 
 inline bool layerHasCells(const Layer& layer) { return layer.width != 0 && layer.height != 0 && layer.tiles; }
 
-// True when the layer has cells and (x, y), read as unsigned numbers, lies inside.
+// True when the layer has cells and (x, y), read as unsigned numbers, lies inside (which
+// takes a width and a height above 0).
 inline bool layerContains(const Layer& layer, int32_t x, int32_t y) {
-    return layerHasCells(layer) && static_cast<uint32_t>(x) < layer.width && static_cast<uint32_t>(y) < layer.height;
+    return static_cast<uint32_t>(x) < layer.width && static_cast<uint32_t>(y) < layer.height && layer.tiles;
 }
 
 // The tile at (x, y), or null when the layer does not contain it.
