@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -206,19 +205,7 @@ void callAgainstFloor(benchmark::State& state, const Shape& shape) {
         [&] { benchmark::DoNotOptimize(floor(map, value1, 0)); });
 }
 
-// A 32-bit program on this machine runs natively unless qemu's user-mode emulator is
-// registered for 32-bit programs, which then takes every one of them.
-std::string execution() {
-    if (sizeof(void*) != 4) return "native";
-    std::ifstream registration("/proc/sys/fs/binfmt_misc/qemu-i386");
-    std::string state;
-    return registration >> state && state == "enabled"
-               ? "emulated (qemu-i386 user mode): times are not results"
-               : "native";
-}
-
 const bool kRegistered = [] {
-    benchmark::AddCustomContext("execution", execution());
     for (const Shape& shape : kShapes)
         benchmark::RegisterBenchmark((std::string("BM_HostCall/") + shape.name).c_str(), callAgainstFloor, shape)
             ->UseManualTime()
