@@ -1,6 +1,6 @@
 # The native build: the map core (model, map files, and the path rules and file seam they
 # use) as a static library for this machine's own word size, the kesp-map tool over it, and
-# their tests. Nothing of the host boundary is built here.
+# their tests and benchmarks. Nothing of the host boundary is built here.
 find_package(ZLIB REQUIRED)
 add_library(kesp_core STATIC ${KESP_CORE_SOURCES} ${KESP_PORTABLE_CORE_SEAMS})
 target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -16,4 +16,7 @@ if(KESP_TESTS)
 endif()
 if(KESP_FUZZ)
   add_subdirectory(tests/fuzz)
+endif()
+if(KESP_BENCH)
+  add_subdirectory(bench)
 endif()

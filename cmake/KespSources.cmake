@@ -4,7 +4,6 @@
 # editor and the operating-system seams of each target.
 set(KESP_CORE_SOURCES
   ${PROJECT_SOURCE_DIR}/src/model/cursor_clip.cpp
-  ${PROJECT_SOURCE_DIR}/src/model/cursor_ops.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_list.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_list_ops.cpp

@@ -31,17 +31,6 @@ void emptyLayer(Layer& layer) {
 
 size_t tileGridBytes(const Layer& layer) { return layer.tiles ? tileCount(layer) << kTileShift : 0; }
 
-bool layerContains(const Layer& layer, int32_t x, int32_t y) {
-    return layerHasCells(layer) && static_cast<uint32_t>(x) < layer.width && static_cast<uint32_t>(y) < layer.height;
-}
-
-Tile* layerTileAt(const Layer& layer, int32_t x, int32_t y) {
-    if (!layerContains(layer, x, y)) return nullptr;
-    return layer.tiles + static_cast<size_t>(static_cast<uint32_t>(y)) * layer.width + static_cast<uint32_t>(x);
-}
-
-bool layerHasCells(const Layer& layer) { return layer.width != 0 && layer.height != 0 && layer.tiles; }
-
 bool resizeLayer(Layer& layer, uint32_t width, uint32_t height) {
     if (width == layer.width && height == layer.height) return true;
     if (width == 0 || height == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tile grid of a layer: bounds, resizing (with the layer's sub-layers), single cells and
-// whole-grid and area fills.
+// whole-grid and area fills. Reading one cell is what conditions and expressions do
+// thousands of times a frame, so its bounds check is defined here, to compile into them.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,11 +9,19 @@
 
 namespace kesp {
 
-// True when the layer has cells and (x, y), read as unsigned numbers, lies inside.
-bool layerContains(const Layer& layer, int32_t x, int32_t y);
+inline bool layerHasCells(const Layer& layer) { return layer.width != 0 && layer.height != 0 && layer.tiles; }
+
+// True when the layer has cells and (x, y), read as unsigned numbers, lies inside (which
+// takes a width and a height above 0).
+inline bool layerContains(const Layer& layer, int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x) < layer.width && static_cast<uint32_t>(y) < layer.height && layer.tiles;
+}
+
 // The tile at (x, y), or null when the layer does not contain it.
-Tile* layerTileAt(const Layer& layer, int32_t x, int32_t y);
-bool layerHasCells(const Layer& layer);
+inline Tile* layerTileAt(const Layer& layer, int32_t x, int32_t y) {
+    if (!layerContains(layer, x, y)) return nullptr;
+    return layer.tiles + static_cast<size_t>(static_cast<uint32_t>(y)) * layer.width + static_cast<uint32_t>(x);
+}
 // Byte size of the layer's tiles; 0 without a grid. It cannot overflow: a grid is only
 // allocated after gridByteSize has found its size to fit in size_t.
 size_t tileGridBytes(const Layer& layer);

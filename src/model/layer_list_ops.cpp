@@ -46,8 +46,6 @@ Layer* deleteLayer(LayerList& list, uint32_t index, Layer* current) {
     return arrayAt(list, static_cast<uint32_t>(position));
 }
 
-Layer* layerAt(const LayerList& list, uint32_t index) { return arrayAt(list, index); }
-
 int32_t currentLayerIndex(const LayerList& list, const Layer* current) {
     if (!current) return -1;
     return static_cast<int32_t>(current - list.first);

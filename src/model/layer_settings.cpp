@@ -23,13 +23,4 @@ void setLayerOpacity(Layer& layer, float opacity) {
     layer.opacity = opacity > 1.0f ? 1.0f : opacity < 0.0f ? 0.0f : opacity;
 }
 
-int32_t tileByteValue(uint8_t byte) { return byte == kNoTileByte ? -1 : byte; }
-
-int32_t tileDecimalCode(Tile tile) {
-    if (tile.column == kNoTileByte && tile.row == kNoTileByte) return -1;
-    return tile.column * 1000 + tile.row;
-}
-
-int32_t tileId(Tile tile) { return tile.column + 256 * tile.row; }
-
 }  // namespace kesp

@@ -49,10 +49,6 @@ Tileset* appendTileset(TilesetList& list, Tileset*& current, uint32_t windowValu
     return added;
 }
 
-void setCurrentTileset(TilesetList& list, Tileset*& current, uint32_t index) {
-    current = arrayAt(list, index);
-}
-
 bool deleteTileset(TilesetList& list, Tileset*& current, uint32_t index, ImageRelease release) {
     Tileset* doomed = arrayAt(list, index);
     if (!doomed) return false;

@@ -30,7 +30,9 @@ uint32_t currentTilesetPosition(const TilesetList& list, const Tileset* current)
 Tileset* appendTileset(TilesetList& list, Tileset*& current, uint32_t windowValue);
 
 // The tileset at index (unsigned) becomes current; any other index leaves none.
-void setCurrentTileset(TilesetList& list, Tileset*& current, uint32_t index);
+inline void setCurrentTileset(TilesetList& list, Tileset*& current, uint32_t index) {
+    current = arrayAt(list, index);
+}
 
 // Deletes tileset index and moves the later ones down; the current position stays where
 // it was (none when it was the deleted one or is now past the end). False when index is

@@ -52,6 +52,15 @@ int32_t KESP_STDCALL echoText(MapObject* map, int32_t token) {
     return textResult(map, params.nextText());
 }
 
+// Fetches through the state the record points to, as a reader of the record would.
+int32_t KESP_STDCALL throughRecordState(MapObject* map, int32_t token) {
+    ExpressionFetchState& state = *map->exprFetch;
+    const int32_t a = state.routine(state.owner, token, 0);
+    const int32_t b = state.routine(state.owner, token, 0);
+    state.routine = fetchFirstExpressionParam;
+    return a * 10 + b;
+}
+
 template <class F>
 const void* routine(F* f) {
     return reinterpret_cast<const void*>(f);
@@ -104,6 +113,11 @@ TEST_F(HostServices, ExpressionParameterThatIsAnExpressionOfTheSameInstance) {
     // The inner expression starts with 876 again; the outer then goes on with 880.
     EXPECT_EQ(host.expressionServicesUsed, (std::vector<int>{876, 880, 876, 880}));
     EXPECT_EQ(host.record().exprFetch->routine, &fetchFirstExpressionParam);
+}
+
+TEST_F(HostServices, TheRecordsExpressionStateFetchesTheFirstParameterThenTheNext) {
+    EXPECT_EQ(host.callExpression(routine(&throughRecordState), {I(4), I(2)}).raw, 42);
+    EXPECT_EQ(host.expressionServicesUsed, (std::vector<int>{876, 880}));
 }
 
 TEST_F(HostServices, ResultKindsSetTheirFlagBitOnly) {

@@ -20,16 +20,19 @@ int32_t editCurrentLayer(MapObject* map, Edit edit) {
 
 Layer* indexedLayer(MapObject* map, uint32_t index) { return layerAt(*map->layers, index); }
 
+// The readers below are what games call thousands of times a frame: flattened, each routine
+// is its service calls and the few loads and comparisons of its model reads.
+
 // A layer field read by index, with the neutral value for a missing layer.
 template <class Read>
-int32_t layerValue(MapObject* map, int32_t token, int32_t missing, Read read) {
+[[gnu::flatten]] int32_t layerValue(MapObject* map, int32_t token, int32_t missing, Read read) {
     ExpressionParams params(map, token);
     const Layer* layer = indexedLayer(map, params.nextIndex());
     return layer ? static_cast<int32_t>(read(*layer)) : missing;
 }
 
 template <class Read>
-int32_t layerFloat(MapObject* map, int32_t token, Read read) {
+[[gnu::flatten]] int32_t layerFloat(MapObject* map, int32_t token, Read read) {
     ExpressionParams params(map, token);
     const Layer* layer = indexedLayer(map, params.nextIndex());
     return floatResult(map, layer ? read(*layer) : 0.0f);
@@ -37,7 +40,7 @@ int32_t layerFloat(MapObject* map, int32_t token, Read read) {
 
 // A tile read by layer index and cell, with the neutral value for a missing layer or cell.
 template <class Read>
-int32_t tileValue(MapObject* map, int32_t token, int32_t missing, Read read) {
+[[gnu::flatten]] int32_t tileValue(MapObject* map, int32_t token, int32_t missing, Read read) {
     ExpressionParams params(map, token);
     const uint32_t index = params.nextIndex();
     const int32_t x = params.nextInt();
@@ -48,7 +51,7 @@ int32_t tileValue(MapObject* map, int32_t token, int32_t missing, Read read) {
 }
 
 template <class Read>
-int32_t tileCondition(MapObject* map, int32_t missing, Read read) {
+[[gnu::flatten]] int32_t tileCondition(MapObject* map, int32_t missing, Read read) {
     const uint32_t index = static_cast<uint32_t>(nextIntParam(map));
     const int32_t x = nextIntParam(map);
     const int32_t y = nextIntParam(map);
