@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
 #include "editor/object_identity.h"
+#include "event_tokens.h"
 
 namespace kesp::docs {
 
@@ -65,28 +65,23 @@ AceKind kindNamed(const std::string& word) {
 
 std::string fillEventLines(const std::string& text, const std::string& fromRoot, const std::string& file,
                            const Reference& reference) {
-    static const std::regex token(R"(\[\[(action|condition|expression):(\d+)((?:\|[^|\]]*)*)\]\])");
     std::string out;
-    auto last = text.cbegin();
-    for (std::sregex_iterator m(text.begin(), text.end(), token), end; m != end; ++m) {
-        out.append(last, (*m)[0].first);
-        last = (*m)[0].second;
-        const AceKind kind = kindNamed((*m)[1]);
-        const unsigned long id = std::stoul((*m)[2]);
-        std::vector<std::string> args;
-        std::string rest = (*m)[3];
-        for (size_t bar = rest.find('|'); bar != std::string::npos; bar = rest.find('|', bar + 1))
-            args.push_back(rest.substr(bar + 1, rest.find('|', bar + 1) - bar - 1));
-        const AceRef ace{kind, static_cast<uint16_t>(id)};
-        if (id >= aceTables(kind).declarations.size()) throw std::runtime_error(file + ": " + (*m).str() + " names no ACE");
+    size_t last = 0;
+    for (const EventToken& t : eventTokens(text)) {
+        out.append(text, last, t.begin - last);
+        last = t.end;
+        const std::string quoted = text.substr(t.begin, t.end - t.begin);
+        const AceKind kind = kindNamed(t.kind);
+        if (t.id >= aceTables(kind).declarations.size()) throw std::runtime_error(file + ": " + quoted + " names no ACE");
+        const AceRef ace{kind, static_cast<uint16_t>(t.id)};
         std::string html;
-        if (args.empty() && aceTables(kind).declarations[id].paramCount > 0)
+        if (t.args.empty() && aceTables(kind).declarations[t.id].paramCount > 0)
             html = "<a class=\"ace\" href=\"" + linkFrom(fromRoot, acePage(ace)) + "\">" + escapeHtml(reference.title(ace)) + "</a>";
-        else if (!reference.eventLine(ace, args, fromRoot, html))
-            throw std::runtime_error(file + ": " + (*m).str() + " does not give the ACE's parameters");
+        else if (!reference.eventLine(ace, t.args, fromRoot, html))
+            throw std::runtime_error(file + ": " + quoted + " does not give the ACE's parameters");
         out += html;
     }
-    out.append(last, text.cend());
+    out.append(text, last, std::string::npos);
     return out;
 }
 

@@ -1,6 +1,7 @@
 // kesp-docs: makes the help project from the ACE tables, the editor's menus and the guide.
 //   kesp-docs help-file-path                      the help file's path under dist/
-//   kesp-docs project GUIDE PICTURES OUT          writes the help project into OUT
+//   kesp-docs project GUIDE PICTURES OUT          writes the help project into OUT and
+//                                                 prints its project file's path
 // A description that fails its declaration, or a guide page that quotes an ACE wrongly,
 // stops the run with exit status 1 and nothing compiled.
 #include <algorithm>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         const auto guide = docs::readGuide(argv[2], reference);
         std::filesystem::create_directories(argv[4]);
         docs::writeHelpProject(argv[4], guide, argv[3], reference);
+        std::printf("%s\n", (std::filesystem::path(argv[4]) / docs::kProjectFile).c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kesp-docs: %s\n", e.what());
         return 1;
