@@ -10,15 +10,6 @@ namespace kesp {
 
 namespace {
 
-const char* kindName(AceKind kind) {
-    switch (kind) {
-        case AceKind::Action: return "action";
-        case AceKind::Condition: return "condition";
-        case AceKind::Expression: return "expression";
-    }
-    return "ACE";
-}
-
 bool isTrigger(condition::Id id) {
     return id < condition::kCount && kConditions[id].condition == routines::conditionTrigger;
 }
@@ -26,6 +17,15 @@ bool isTrigger(condition::Id id) {
 bool hasText(const char* text) { return text != nullptr && text[0] != '\0'; }
 
 }  // namespace
+
+const char* aceKindWord(AceKind kind) {
+    switch (kind) {
+        case AceKind::Action: return "action";
+        case AceKind::Condition: return "condition";
+        case AceKind::Expression: return "expression";
+    }
+    return "ACE";
+}
 
 AceTables aceTables(AceKind kind) {
     switch (kind) {
@@ -38,7 +38,7 @@ AceTables aceTables(AceKind kind) {
 
 std::vector<std::string> descriptionFaults(const AceTables& tables) {
     std::vector<std::string> faults;
-    const std::string kind = kindName(tables.kind);
+    const std::string kind = aceKindWord(tables.kind);
     std::vector<int> times(tables.declarations.size(), 0);
     for (const AceDescription& d : tables.descriptions) {
         const std::string who = kind + " " + std::to_string(d.id);

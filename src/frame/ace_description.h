@@ -66,6 +66,9 @@ extern const std::span<const AceDescription> kActionDescriptions;
 extern const std::span<const AceDescription> kConditionDescriptions;
 extern const std::span<const AceDescription> kExpressionDescriptions;
 
+// "action", "condition" or "expression".
+const char* aceKindWord(AceKind kind);
+
 // One kind's declarations beside its descriptions.
 struct AceTables {
     AceKind kind;

@@ -59,7 +59,7 @@ std::string page(const std::string& fromRoot, const std::string& title, const st
 
 AceKind kindNamed(const std::string& word) {
     for (AceKind kind : kAceKinds)
-        if (word == kindWord(kind)) return kind;
+        if (word == aceKindWord(kind)) return kind;
     throw std::runtime_error("no kind " + word);
 }
 

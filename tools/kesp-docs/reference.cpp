@@ -33,13 +33,11 @@ platform::MenuHandle buildMenuOf(AceKind kind) {
     return nullptr;
 }
 
-const char* kindsWord(AceKind kind) {
-    switch (kind) {
-        case AceKind::Action: return "Actions";
-        case AceKind::Condition: return "Conditions";
-        case AceKind::Expression: return "Expressions";
-    }
-    return "";
+// "Actions", "Conditions", "Expressions": the reference's folders.
+std::string kindsWord(AceKind kind) {
+    std::string word = aceKindWord(kind);
+    word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    return word + "s";
 }
 
 std::string paramTypeName(AceKind kind, int16_t type) {
@@ -95,20 +93,11 @@ std::string fillDisplayText(const char* text, Fill fill) {
 
 }  // namespace
 
-const char* kindWord(AceKind kind) {
-    switch (kind) {
-        case AceKind::Action: return "action";
-        case AceKind::Condition: return "condition";
-        case AceKind::Expression: return "expression";
-    }
-    return "";
-}
-
 std::string acePage(AceRef ace) {
-    return std::string("reference/") + kindWord(ace.kind) + "-" + std::to_string(ace.id) + ".html";
+    return std::string("reference/") + aceKindWord(ace.kind) + "-" + std::to_string(ace.id) + ".html";
 }
 
-std::string kindPage(AceKind kind) { return std::string("reference/") + kindWord(kind) + "s.html"; }
+std::string kindPage(AceKind kind) { return std::string("reference/") + aceKindWord(kind) + "s.html"; }
 
 std::string escapeHtml(const std::string& text) {
     std::string out;
@@ -217,9 +206,9 @@ std::string Reference::acePageBody(AceRef ace) const {
     const MenuPlace& where = place(ace);
 
     std::string html = "<h1>" + escapeHtml(title(ace)) + "</h1>\n";
-    html += "<p class=\"kind\">" + std::string(kindWord(ace.kind)) + " " + std::to_string(ace.id) + "</p>\n";
+    html += "<p class=\"kind\">" + std::string(aceKindWord(ace.kind)) + " " + std::to_string(ace.id) + "</p>\n";
     if (where.text.empty())
-        html += "<p class=\"menu\">No menu item selects this " + std::string(kindWord(ace.kind)) + ".</p>\n";
+        html += "<p class=\"menu\">No menu item selects this " + std::string(aceKindWord(ace.kind)) + ".</p>\n";
     else
         html += "<p class=\"menu\">Menu: " + escapeHtml(joinPath(where.path) + " > " + where.text) + "</p>\n";
     if (ace.kind == AceKind::Expression) {
@@ -271,7 +260,7 @@ std::string Reference::acePageBody(AceRef ace) const {
 
 std::string Reference::kindPageBody(AceKind kind) const {
     const std::string page = kindPage(kind);
-    std::string html = "<h1>" + std::string(kindsWord(kind)) + "</h1>\n<table>\n<tr><th>Menu</th><th>" +
+    std::string html = "<h1>" + kindsWord(kind) + "</h1>\n<table>\n<tr><th>Menu</th><th>" +
                        (kind == AceKind::Expression ? "Expression" : "In the event editor") + "</th></tr>\n";
     const AceTables tables = aceTables(kind);
     for (uint16_t id = 0; id < tables.declarations.size(); ++id) {

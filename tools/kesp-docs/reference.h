@@ -30,8 +30,6 @@ struct MenuPlace {
 
 constexpr AceKind kAceKinds[] = {AceKind::Action, AceKind::Condition, AceKind::Expression};
 
-// "action", "condition", "expression".
-const char* kindWord(AceKind kind);
 // The reference page of an ACE, relative to the help file's root: reference/action-7.html.
 std::string acePage(AceRef ace);
 // The reference folder's page listing one kind.
