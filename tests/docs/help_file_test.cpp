@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "help_project.h"
@@ -47,6 +48,20 @@ fs::path shippedHelpFile() {
     std::string name = GetHelpFileName();
     std::replace(name.begin(), name.end(), '\\', '/');
     return fs::path(KESP_DIST_DIR) / name;
+}
+
+// The descriptions and the guide quote ACEs as [[kind:id|args]]: every page can be made, and
+// a quote of no ACE, or with other arguments than its ACE's, stops the generator.
+TEST(ReferencePages, QuoteOnlyAcesAsDeclared) {
+    const docs::Reference reference;
+    for (AceKind kind : docs::kAceKinds)
+        for (uint16_t id = 0; id < aceTables(kind).declarations.size(); ++id)
+            EXPECT_NO_THROW(reference.acePageBody({kind, id})) << docs::acePage({kind, id});
+    EXPECT_EQ(reference.expandQuotes("a < [[action:6]]", "guide/x.html", true),
+              "a &lt; <a class=\"ace\" href=\"../reference/action-6.html\" title=\"Actions &gt; &lt;Current layer&gt; "
+              "&gt; Tiles &gt; With cursor &gt; Clear tiles\">Clear tiles at cursor</a>");
+    for (const char* bad : {"[[action:76]]", "[[condition:8]]", "[[action:21|\"a\"|2]]", "[[expression:2|0|0]]"})
+        EXPECT_THROW(reference.expandQuotes(bad, "guide/x.html", false), std::runtime_error) << bad;
 }
 
 class HelpFile : public ::testing::Test {

@@ -3,12 +3,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "editor/object_identity.h"
-#include "event_tokens.h"
 
 namespace kesp::docs {
 
@@ -57,34 +55,6 @@ std::string page(const std::string& fromRoot, const std::string& title, const st
            "</body></html>\n";
 }
 
-AceKind kindNamed(const std::string& word) {
-    for (AceKind kind : kAceKinds)
-        if (word == aceKindWord(kind)) return kind;
-    throw std::runtime_error("no kind " + word);
-}
-
-std::string fillEventLines(const std::string& text, const std::string& fromRoot, const std::string& file,
-                           const Reference& reference) {
-    std::string out;
-    size_t last = 0;
-    for (const EventToken& t : eventTokens(text)) {
-        out.append(text, last, t.begin - last);
-        last = t.end;
-        const std::string quoted = text.substr(t.begin, t.end - t.begin);
-        const AceKind kind = kindNamed(t.kind);
-        if (t.id >= aceTables(kind).declarations.size()) throw std::runtime_error(file + ": " + quoted + " names no ACE");
-        const AceRef ace{kind, static_cast<uint16_t>(t.id)};
-        std::string html;
-        if (t.args.empty() && aceTables(kind).declarations[t.id].paramCount > 0)
-            html = "<a class=\"ace\" href=\"" + linkFrom(fromRoot, acePage(ace)) + "\">" + escapeHtml(reference.title(ace)) + "</a>";
-        else if (!reference.eventLine(ace, t.args, fromRoot, html))
-            throw std::runtime_error(file + ": " + quoted + " does not give the ACE's parameters");
-        out += html;
-    }
-    out.append(text, last, std::string::npos);
-    return out;
-}
-
 std::string firstHeading(const std::string& body, const std::string& file) {
     const size_t open = body.find("<h1>");
     const size_t close = body.find("</h1>");
@@ -125,7 +95,7 @@ std::vector<GuidePage> readGuide(const std::filesystem::path& guideDir, const Re
         if (!(words >> p.section >> p.file)) throw std::runtime_error(std::string(kGuideContents) + ": bad line " + line);
         const std::string raw = readFile(guideDir / p.file);
         p.title = firstHeading(raw, p.file);
-        p.body = fillEventLines(raw, kGuideFolder + p.file, p.file, reference);
+        p.body = reference.expandQuotes(raw, kGuideFolder + p.file, false);
         pages.push_back(std::move(p));
     }
     if (pages.empty()) throw std::runtime_error(std::string(kGuideContents) + " lists no page");

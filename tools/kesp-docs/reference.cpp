@@ -1,10 +1,10 @@
 // The reference pages and the menu places behind them.
 #include "reference.h"
 
-#include <map>
 #include <stdexcept>
 
 #include "editor/menu_trees.h"
+#include "event_tokens.h"
 #include "editor/object_identity.h"
 #include "frame/host_arrays.h"
 #include "platform/popup_menu.h"
@@ -89,6 +89,12 @@ std::string fillDisplayText(const char* text, Fill fill) {
         }
     }
     return out;
+}
+
+AceKind kindNamed(const std::string& word) {
+    for (AceKind kind : kAceKinds)
+        if (word == aceKindWord(kind)) return kind;
+    throw std::runtime_error("no kind " + word);
 }
 
 }  // namespace
@@ -221,7 +227,8 @@ std::string Reference::acePageBody(AceRef ace) const {
             return "<i>" + escapeHtml(n < declared.paramCount ? declared.params[n].name : "?") + "</i>";
         }) + "</p>\n";
     }
-    html += "<p>" + escapeHtml(described->does) + "</p>\n";
+    const auto prose = [&](const char* text) { return expandQuotes(text, page, true); };
+    html += "<p>" + prose(described->does) + "</p>\n";
     if (declared.paramCount > 0) {
         html += "<h2>Parameters</h2>\n<table>\n<tr><th></th><th>Parameter</th><th>Type</th><th>Meaning</th></tr>\n";
         for (int p = 0; p < declared.paramCount; ++p) {
@@ -229,14 +236,14 @@ std::string Reference::acePageBody(AceRef ace) const {
             for (int k = 0; k < described->paramCount; ++k)
                 if (described->params[k].index == p) meaning = described->params[k].meaning;
             html += "<tr><td>%" + std::to_string(p) + "</td><td>" + escapeHtml(declared.params[p].name) + "</td><td>" +
-                    paramTypeName(ace.kind, declared.params[p].type) + "</td><td>" + escapeHtml(meaning) + "</td></tr>\n";
+                    paramTypeName(ace.kind, declared.params[p].type) + "</td><td>" + prose(meaning.c_str()) + "</td></tr>\n";
         }
         html += "</table>\n";
     }
     if (ace.kind == AceKind::Expression) {
-        html += "<h2>Returns</h2>\n<p>" + resultName(declared.flags) + ": " + escapeHtml(described->returns) + "</p>\n";
+        html += "<h2>Returns</h2>\n<p>" + resultName(declared.flags) + ": " + prose(described->returns) + "</p>\n";
     } else if (described->returns != nullptr) {
-        html += "<h2>Compares</h2>\n<p>" + escapeHtml(described->returns) + "</p>\n";
+        html += "<h2>Compares</h2>\n<p>" + prose(described->returns) + "</p>\n";
     }
     if (described->triggerCount > 0) {
         html += "<h2>Triggers</h2>\n<ul>\n";
@@ -291,6 +298,30 @@ bool Reference::eventLine(AceRef ace, const std::vector<std::string>& args, cons
     html = "<a class=\"ace\" href=\"" + linkFrom(pageFromRoot, acePage(ace)) + "\" title=\"" + escapeHtml(tip) + "\">" +
            line + "</a>";
     return true;
+}
+
+std::string Reference::expandQuotes(const std::string& text, const std::string& pageFromRoot, bool plainText) const {
+    const auto kept = [&](size_t from, size_t to) {
+        const std::string part = text.substr(from, to - from);
+        return plainText ? escapeHtml(part) : part;
+    };
+    std::string out;
+    size_t last = 0;
+    for (const EventToken& t : eventTokens(text)) {
+        out += kept(last, t.begin);
+        last = t.end;
+        const std::string quoted = text.substr(t.begin, t.end - t.begin);
+        const AceKind kind = kindNamed(t.kind);
+        if (t.id >= aceTables(kind).declarations.size()) throw std::runtime_error(pageFromRoot + ": " + quoted + " names no ACE");
+        const AceRef ace{kind, static_cast<uint16_t>(t.id)};
+        std::string html;
+        if (t.args.empty() && aceTables(kind).declarations[t.id].paramCount > 0)
+            html = "<a class=\"ace\" href=\"" + linkFrom(pageFromRoot, acePage(ace)) + "\">" + escapeHtml(title(ace)) + "</a>";
+        else if (!eventLine(ace, t.args, pageFromRoot, html))
+            throw std::runtime_error(pageFromRoot + ": " + quoted + " does not give the ACE's parameters");
+        out += html;
+    }
+    return out + kept(last, text.size());
 }
 
 }  // namespace kesp::docs

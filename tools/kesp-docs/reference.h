@@ -54,6 +54,12 @@ public:
     bool eventLine(AceRef ace, const std::vector<std::string>& args, const std::string& pageFromRoot,
                    std::string& html) const;
 
+    // The text with each event quote ([[action:21|"a.kmap"]], event_tokens.h) made its event
+    // line, or without arguments the ACE's name, linked from the page at pageFromRoot; the
+    // rest of the text escaped when it is plain text, kept when it is HTML. Throws, naming the
+    // quote, when one names no ACE or gives the wrong number of arguments.
+    std::string expandQuotes(const std::string& text, const std::string& pageFromRoot, bool plainText) const;
+
 private:
     TocNode walkMenu(AceKind kind);
     std::vector<MenuPlace> places_[3];

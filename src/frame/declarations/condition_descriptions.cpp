@@ -14,11 +14,11 @@ constexpr ParamDescription kTileY{2, "Row of the cell in that layer, from 0."};
 constexpr ParamDescription kCompared{3, "The comparison and the value it is made with."};
 
 constexpr AceDescription kDescriptions[] = {
-    describeCondition(condition::kFileLoaded, "A trigger: its events run when \"Load map from file\" has read a map file to its end."),
-    describeCondition(condition::kFileSaved, "A trigger: its events run when \"Save map to file\" has written the whole map file and put it in place."),
-    describeCondition(condition::kLoadingFileFailed, "A trigger: its events run when \"Load map from file\" could not open the file, the file is not a Kesp map file (or of a version this object does not read), or it holds a block or property it does not know."),
-    describeCondition(condition::kSavingFileFailed, "A trigger: its events run when \"Save map to file\" could not write the file completely. A file of that name that was there before is left as it was."),
-    describeCondition(condition::kOnMapProperty, "A trigger: its events run once for each map property while \"Iterate over map properties\" runs; the iterated-property expression gives the property's name, and the property expressions read its value."),
+    describeCondition(condition::kFileLoaded, "A trigger: its events run when [[action:21]] has read a map file to its end."),
+    describeCondition(condition::kFileSaved, "A trigger: its events run when [[action:22]] has written the whole map file and put it in place."),
+    describeCondition(condition::kLoadingFileFailed, "A trigger: its events run when [[action:21]] could not open the file, the file is not a Kesp map file (or of a version this object does not read), or it holds a block or property it does not know."),
+    describeCondition(condition::kSavingFileFailed, "A trigger: its events run when [[action:22]] could not write the file completely. A file of that name that was there before is left as it was."),
+    describeCondition(condition::kOnMapProperty, "A trigger: its events run once for each map property while [[action:57]] runs; [[expression:22]] gives the property's name, and [[expression:19]], [[expression:20]] and [[expression:21]] read its value."),
     describeCondition(condition::kLayerTileTilesetX, "Compares the tileset column of one tile of a layer.",
         {kLayer, kTileX, kTileY, kCompared}, "The tile's tileset column, 0 to 254; -1 for no tile, a layer that does not exist or a cell outside it."),
     describeCondition(condition::kLayerTileTilesetY, "Compares the tileset row of one tile of a layer.",
