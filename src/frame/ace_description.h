@@ -3,8 +3,9 @@
 // what each parameter means (unit and range), what it returns and which triggers it
 // raises. The help file's reference pages are made from these tables together with the
 // declaration tables, which hold the texts the host shows (display text, parameter names
-// and types). The tables are built only into the documentation generator and its test:
-// nothing here enters Kesp.dll.
+// and types). A text may quote another ACE as the guide does, [[action:21]], which the help
+// file shows as a link to its page. The tables are built only into the documentation
+// generator and its test: nothing here enters Kesp.dll.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
