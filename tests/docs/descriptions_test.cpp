@@ -8,14 +8,13 @@
 
 #include "frame/ace_description.h"
 #include "frame/routines/routines.h"
+#include "reference.h"
 
 namespace kesp::test {
 namespace {
 
-constexpr AceKind kKinds[] = {AceKind::Action, AceKind::Condition, AceKind::Expression};
-
 TEST(AceDescriptions, DescribeEveryAceAsDeclared) {
-    for (AceKind kind : kKinds) {
+    for (AceKind kind : docs::kAceKinds) {
         const AceTables tables = aceTables(kind);
         EXPECT_EQ(tables.descriptions.size(), tables.declarations.size());
         for (const std::string& fault : descriptionFaults(tables)) ADD_FAILURE() << fault;
