@@ -93,6 +93,14 @@ else()
     ${PROJECT_SOURCE_DIR}/src/platform/portable/yes_no_question.cpp)
 endif()
 
+# What each ACE does, for the help file: beside the declaration tables, but built only into
+# the documentation generator (tools/kesp-docs) and its test, never into Kesp.dll.
+set(KESP_DOC_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/frame/ace_description.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/action_descriptions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/condition_descriptions.cpp
+  ${PROJECT_SOURCE_DIR}/src/frame/declarations/expression_descriptions.cpp)
+
 # A conversion that changes a value or its sign is an error in the product's code: a system
 # call's failure value must never pass for a byte count, nor a 64-bit size for a 32-bit one.
 set_source_files_properties(${KESP_SOURCES} ${KESP_PORTABLE_CORE_SEAMS} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds the product, dist/Kesp.dll (with its debug information
 # in dist/Kesp.dll.debug), and reports its size: by section, import and biggest contributor.
-# The map tool goes beside it, dist/kesp-map, and the Tiled extension, dist/tiled-extension/.
+# The map tool goes beside it, dist/kesp-map, the Tiled extension, dist/tiled-extension/, and
+# the help file, dist/Help/Kesp.chm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-prerequisites.sh
@@ -13,6 +14,7 @@ mkdir -p dist
 cp build/windows-product/bin/Kesp.dll build/windows-product/bin/Kesp.dll.debug dist/
 cp build/linux-tools/tools/kesp-map/kesp-map dist/kesp-map
 ./scripts/build-tiled-extension.sh
-echo "built dist/Kesp.dll, dist/kesp-map and dist/tiled-extension/kesp.js"
+./scripts/build-help.sh
+echo "built dist/Kesp.dll, dist/kesp-map, dist/tiled-extension/kesp.js and the help file"
 python3 scripts/dll-size-report.py --objdump i686-w64-mingw32-objdump --dll dist/Kesp.dll \
   --map build/windows-product/Kesp.map

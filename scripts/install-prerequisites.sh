@@ -16,6 +16,7 @@ packages=(
   qemu-user-static
   qemu-system-x86 mmdebstrap e2fsprogs
   shellcheck clang-tidy
+  fp-utils
 )
 
 sudo_if_needed() {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and runs every test: the 32-bit Linux build with sanitizers, the
-# native build of the map core and kesp-map, then the Windows build (Kesp.dll's tables, and
-# every Windows test against Kesp.dll under Wine). Wine runs natively where the kernel runs
-# 32-bit code and inside an emulated guest otherwise; a machine where neither works fails
-# the run instead of skipping Windows.
+# Installs what is missing and runs every test: the help file, the 32-bit Linux build with
+# sanitizers, the native build of the map core and kesp-map, then the Windows build
+# (Kesp.dll's tables, and every Windows test against Kesp.dll under Wine). Wine runs
+# natively where the kernel runs 32-bit code and inside an emulated guest otherwise; a
+# machine where neither works fails the run instead of skipping Windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-prerequisites.sh
@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 shellcheck -x -P scripts scripts/*.sh bench/*.sh .ci/run
 echo "shellcheck: no findings in scripts/, bench/ and .ci/run"
 
+# The help file first: the linux-test build's docs tests read dist/Help/Kesp.chm.
+./scripts/build-help.sh
 cmake --preset linux-test
 cmake --build --preset linux-test
 ctest --preset linux-test

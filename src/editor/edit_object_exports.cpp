@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "editor/object_identity.h"
 #include "frame/edit_data.h"
 #include "platform/calling_conventions.h"
 
@@ -48,7 +49,7 @@ KESP_EXPORT int32_t KESP_STDCALL EnumElts(void*, EditData* edit, ElementCallback
 
 KESP_EXPORT void KESP_STDCALL GetObjInfos(void*, EditData*, char16_t* name, char16_t* author,
                                           char16_t* rights, char16_t* comment, char16_t* web) {
-    writeText16(name, "Kesp");
+    writeText16(name, kObjectName);
     writeText16(author, "The Kesp developers");
     writeText16(rights, "Copyright (C) 2025 The Kesp developers");
     writeText16(comment, "Renders an attached Kesp object's map. B20251005");
@@ -64,7 +65,7 @@ KESP_EXPORT void KESP_STDCALL GetObjectRect(void*, ObjectRect* rect, void*, Edit
     rect->bottom = rect->top + kObjectSize;
 }
 
-KESP_EXPORT const char* KESP_STDCALL GetHelpFileName() { return "Help\\EmptyObject.chm"; }
+KESP_EXPORT const char* KESP_STDCALL GetHelpFileName() { return kHelpFileName; }
 
 KESP_EXPORT int32_t KESP_STDCALL GetFilters(void*, EditData*, uint32_t flags, void*) {
     return static_cast<int32_t>(flags & 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/object_identity.h"
 #include "platform/calling_conventions.h"
 #include "tests/host/sim_editor.h"
 
@@ -135,7 +136,7 @@ TEST(EditData, ObjInfosWriteTheObjectsTextsInUtf16) {
 TEST(EditData, HelpFileAndFilters) {
     const char* help = reinterpret_cast<const char*>(callExport("GetHelpFileName"));
     ASSERT_NE(help, nullptr);
-    EXPECT_STREQ(help, "Help\\EmptyObject.chm");
+    EXPECT_STREQ(help, kHelpFileName);
     for (auto [flags, result] : {std::pair{0u, 0u}, {1u, 1u}, {2u, 0u}, {0xFFFFFFFFu, 1u}})
         EXPECT_EQ(callExport("GetFilters", nullptr, nullptr, flags, nullptr), result) << flags;
 }
