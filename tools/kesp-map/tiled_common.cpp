@@ -35,7 +35,7 @@ uint32_t tilesAcross(uint32_t image, uint32_t tile, uint32_t margin, uint32_t sp
 void completeFromImage(TiledTileset& t) {
     if ((t.imageWidth == 0 || t.imageHeight == 0) && !t.image.empty()) {
         uint32_t width = 0, height = 0;
-        if (imageSize(t.image[0] == '/' ? t.image : t.folder + t.image, width, height)) {
+        if (imageSize(imageFileOf(t), width, height)) {
             t.imageWidth = width;
             t.imageHeight = height;
         }
@@ -43,6 +43,11 @@ void completeFromImage(TiledTileset& t) {
     if (t.columns == 0 && t.imageWidth != 0) t.columns = tilesAcross(t.imageWidth, t.tileWidth, t.margin, t.spacing);
     if (t.tileCount == 0 && t.imageHeight != 0)
         t.tileCount = t.columns * tilesAcross(t.imageHeight, t.tileHeight, t.margin, t.spacing);
+}
+
+std::string imageFileOf(const TiledTileset& t) {
+    if (t.image.empty()) return std::string();
+    return t.image[0] == '/' ? t.image : t.folder + t.image;
 }
 
 std::string folderOf(const std::string& fileName) {

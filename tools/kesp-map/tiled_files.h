@@ -34,6 +34,9 @@ std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encod
 // What a tileset leaves out and Tiled takes from its image: the image's size, then its
 // columns and tile count. Called by both readers once a tileset's own values are read.
 void completeFromImage(TiledTileset& tileset);
+// The file a tileset's image is in: its path as written, from the tileset's folder unless
+// absolute. Empty for a tileset without image.
+std::string imageFileOf(const TiledTileset& tileset);
 
 std::string folderOf(const std::string& fileName);
 // Shortest decimal text that reads back as the same float.

@@ -105,6 +105,7 @@ public:
         map_.blockOptions = kWithProperties | kWithLayers | kWithTilesets;
         convertProperties();
         variants_.resize(tiled_.tilesets.size());
+        uniqueVariants_.resize(tiled_.tilesets.size());
         findVariants(tiled_.layers);
         repacks_.resize(tiled_.tilesets.size());
         convertTilesets();
@@ -227,6 +228,8 @@ private:
     }
 
     // The flipped and rotated tiles each tileset's tiles are drawn as, anywhere in the map.
+    // Many cells draw the same few variants: a list is made unique whenever it has doubled,
+    // so it never holds much more than twice the variants there are.
     void findVariants(const std::vector<TiledLayer>& layers) {
         for (const TiledLayer& l : layers) {
             findVariants(l.children);
@@ -234,12 +237,14 @@ private:
             for (const uint32_t gid : l.gids) {
                 const uint32_t id = gid & ~kGidFlags;
                 const int use = id != 0 && (gid & kGidFlipFlags) ? findUse(id) : -1;
-                if (use >= 0) variants_[use].push_back(TilesetRepack::variant(id - tiled_.tilesets[use].firstGid, gid));
-            }
-            // Many cells draw the same few variants: keep the list short as it grows.
-            for (std::vector<uint64_t>& list : variants_) {
-                std::sort(list.begin(), list.end());
-                list.erase(std::unique(list.begin(), list.end()), list.end());
+                if (use < 0) continue;
+                std::vector<uint64_t>& list = variants_[use];
+                list.push_back(TilesetRepack::variant(id - tiled_.tilesets[use].firstGid, gid));
+                if (list.size() >= 2 * uniqueVariants_[use] + 1024) {
+                    std::sort(list.begin(), list.end());
+                    list.erase(std::unique(list.begin(), list.end()), list.end());
+                    uniqueVariants_[use] = list.size();
+                }
             }
         }
     }
@@ -303,7 +308,7 @@ private:
         std::string source = kespText(t.image, "the image path of " + what);
         std::string path = source;
         if (paths_.origin != kOriginCustom && source[0] != '/')
-            path = std::filesystem::absolute(t.folder + source).lexically_normal().string();
+            path = absolutePath(t.folder + source);
         if (repacked) path = kespText(*repacked, "the repacked image path of " + what);
         if (path.size() > 255) loss("the image path of " + what + " is longer than the 255 bytes Kesp keeps");
         assignTilesetPath(*tileset, path.c_str());
@@ -322,13 +327,13 @@ private:
         if (!plan.needed() || plan.pixelCount() == 0) return std::nullopt;
         Image image;
         try {
-            image = plan.draw(loadImage(absolutePath(t.image[0] == '/' ? t.image : t.folder + t.image)));
+            image = plan.draw(loadImage(absolutePath(imageFileOf(t))));
         } catch (const ToolError&) {
             return std::nullopt;
         }
         std::vector<std::string> taken;
         for (const TiledTileset& other : tiled_.tilesets)
-            if (!other.image.empty()) taken.push_back(absolutePath(other.image[0] == '/' ? other.image : other.folder + other.image));
+            if (!other.image.empty()) taken.push_back(absolutePath(imageFileOf(other)));
         for (const RepackedImage& made : result_.images) taken.push_back(made.file);
         const std::string file = repackedImageName(absolutePath(outputFile_), t.name, taken);
         std::string how;
@@ -355,7 +360,7 @@ private:
         resolveStoredPath(PathRules{paths_.origin, fields.appPath, fields.userPath, outputFile_.c_str()}, field, resolved);
         const std::string again = paths_.origin == kOriginCustom || resolved[0] == '/'
                                       ? std::string(resolved)
-                                      : std::filesystem::absolute(resolved).lexically_normal().string();
+                                      : absolutePath(resolved);
         return again == path ? std::optional<std::string>(text) : std::nullopt;
     }
 
@@ -608,6 +613,7 @@ private:
     FromTiled result_;
     std::vector<TilesetUse> uses_;
     std::vector<std::vector<uint64_t>> variants_;           // by Tiled tileset: (tile, flips) drawn
+    std::vector<size_t> uniqueVariants_;                    // by Tiled tileset: its list's size when last made unique
     std::vector<std::optional<TilesetRepack>> repacks_;     // by Tiled tileset: how it was repacked
     uint32_t tileLayerNumber_ = 0;
     std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
