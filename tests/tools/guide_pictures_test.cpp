@@ -33,7 +33,9 @@ TEST(GuidePictures, AreDrawnFromTheExampleMaps) {
             << "kesp-map draws " << map << " otherwise now: draw " << picture << " again";
     }
     for (const auto& entry : std::filesystem::directory_iterator(pictures))
-        if (entry.path().extension() == ".png") EXPECT_TRUE(listed.contains(entry.path().filename().string())) << entry.path();
+        if (entry.path().extension() == ".png") {
+            EXPECT_TRUE(listed.contains(entry.path().filename().string())) << entry.path();
+        }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct Drawn {
 
 Drawn draw(const KespMap& map, const ScratchFolder& folder, std::vector<uint32_t> layers = {}) {
     tool::savePng(folder / "t.png", tileImage(2, 1, 4, 4));
-    return Drawn{tool::renderMap(map, tool::RenderOptions{layers, {{0, folder / "t.png"}}})};
+    return Drawn{tool::renderMap(map, tool::RenderOptions{layers, {{0, folder / "t.png"}}, {}})};
 }
 
 TEST(Render, LayersInOrderWithOpacityOffsetsAndTransparency) {
