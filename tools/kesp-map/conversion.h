@@ -1,6 +1,6 @@
 #pragma once
 // Kesp maps to Tiled maps and back. Fields Kesp has and Tiled lacks travel as custom
-// properties named "kesp.…" (see the README's table), so that Kesp -> Tiled -> Kesp gives
+// properties named "kesp.…" (see docs/tiled.md's table), so that Kesp -> Tiled -> Kesp gives
 // the same file again. What a Tiled map holds that Kesp cannot keep is listed as losses.
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-// Property names the mapping gives Kesp's own fields (the README's table).
+// Property names the mapping gives Kesp's own fields (docs/tiled.md's table).
 export const PREFIX = 'kesp.';
 export const BLOCKS = 'kesp.blocks';
 export const LEVEL = 'kesp.compressionlevel';
