@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-prerequisites.sh
+# The help file's generator is a 32-bit program.
+./scripts/setup-i386-execution.sh
 cmake --preset windows-product
 cmake --build --preset windows-product
 cmake --preset linux-tools
