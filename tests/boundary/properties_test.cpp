@@ -1,4 +1,6 @@
 // Map properties through the host: setting, reading as each kind, deleting, iterating.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -247,7 +249,7 @@ TEST_F(Properties, EventsMayChangeTheMapWhileItIsIterated) {
 TEST_F(Properties, LoadingAMapInsideTheEventReplacesTheRestOfTheIteration) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() /
-        ("kesp_properties_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".map");
+        ("kesp_properties_" + std::to_string(getpid()) + ".map");
     const std::string name = file.string();
     const std::u16string fileName(name.begin(), name.end());
     host.action(action::kSetBlockOptions, {I(1)});  // properties only

@@ -1,4 +1,6 @@
 // Tileset images from image files and from Surface objects.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,7 @@ protected:
         ASSERT_EQ(host.create(), 0);
         host.action(action::kAddTileset);
         folder = std::filesystem::temp_directory_path() /
-                 ("kesp_images_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                 ("kesp_images_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

@@ -1,5 +1,7 @@
 // No memory outlives an instance: the allocator's count of live bytes is the same before
 // creation and after destruction, with every kind of tileset image made in between.
+#include <unistd.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -38,7 +40,7 @@ TEST(LifecycleLeaks, DestroyGivesBackEverythingCreationAndEditsTook) {
     kespSubstituteReset();
     const uint32_t pixels[4] = {1, 2, 3, 4};
     for (uint32_t id = 0; id < 3; ++id) kespSubstituteAddBankImage(id, 2, 2, pixels, 0);
-    const auto file = std::filesystem::temp_directory_path() / "kesp_leak_test.png";
+    const auto file = std::filesystem::temp_directory_path() / ("kesp_leak_test_" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(writePng(file.string(), 2, 2, {1, 2, 3, 4}));
     const std::string path = file.string();
     const std::u16string png(path.begin(), path.end());
