@@ -7,8 +7,11 @@
 #                                                  32-bit (under the emulator on this kernel)
 #
 # The campaign build has UndefinedBehaviorSanitizer and the targets' own checks (invariants
-# after every step, every byte given back) but not AddressSanitizer, whose large-block
-# allocator makes each input several times slower; the C library's heap checks stay on.
+# after every step, every block of the product's given back) but not AddressSanitizer, whose
+# large-block allocator makes each input several times slower; the C library's heap checks
+# stay on. Without the sanitizer's allocation limit, the product's blocks above 64 MiB are
+# refused by its allocation seam (tests/host/product_heap.h), as the sanitizer build refuses
+# them.
 # At the end every input of the corpus runs once in the AddressSanitizer build.
 #
 # The campaign resumes: build/fuzz-campaign/TARGET keeps the corpus and executions.log, a
@@ -38,6 +41,7 @@ case "$target" in
     KESP_FUZZ_SEEDS="$out/seeds" ./build/linux-native/tests/core/kesp_core_tests \
       --gtest_brief=1 --gtest_filter='MapFileFuzzSeeds.*' >/dev/null
     presets=(native-fuzz-campaign native-fuzz) binary=map_reader_fuzz max_len=16384 checked_options=detect_leaks=1
+    largest_block_mb=64
     fork_mode=1
     ;;
   events)
@@ -52,8 +56,8 @@ case "$target" in
     # of 4 MiB still took two thirds of the time.) The replay allows blocks of 32 MiB: with the
     # test command's 64 MiB, inputs that grow grids up to that size exhaust the emulated 32-bit
     # address space sooner (see below); below 32 MiB it refuses libFuzzer's own 20 MiB buffer.
-    # Leak checking hangs under the emulator; the target counts the heap itself.
-    export KESP_FUZZ_LARGEST_BLOCK_MB=1
+    # Leak checking hangs under the emulator; the target counts the product's blocks itself.
+    largest_block_mb=1
     # Each input saves into a scratch folder of its own (under TMPDIR), here inside the
     # campaign's folder, in memory where there is /dev/shm: a save's flush to disk is free.
     # A process removes its folder when it ends; the folders of interrupted ones go after
@@ -87,11 +91,11 @@ while [ "$total" -lt "$wanted" ]; do
     "${seeding[@]}" -artifact_prefix="$out/artifacts/" "$out/corpus")
   pids=()
   if [ "$fork_mode" -eq 1 ]; then
-    timeout -k 10 $((session + 300)) "$fast" -fork="$jobs" "${common[@]}" 2>"$out/session-1.log" &
+    KESP_LARGEST_PRODUCT_BLOCK_MB="$largest_block_mb" timeout -k 10 $((session + 300)) "$fast" -fork="$jobs" "${common[@]}" 2>"$out/session-1.log" &
     pids+=($!)
   else
     for job in $(seq "$jobs"); do
-      timeout -k 10 $((session + 300)) "$fast" -runs=$(((wanted - total + jobs - 1) / jobs)) \
+      KESP_LARGEST_PRODUCT_BLOCK_MB="$largest_block_mb" timeout -k 10 $((session + 300)) "$fast" -runs=$(((wanted - total + jobs - 1) / jobs)) \
         -print_final_stats=1 "${common[@]}" 2>"$out/session-$job.log" &
       pids+=($!)
     done

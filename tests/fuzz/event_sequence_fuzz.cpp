@@ -4,7 +4,8 @@
 // no object or the wrong one. Events that run inside a trigger make calls of their own.
 // After every call the map object holds its invariants and the reader by byte position
 // agrees with the expressions; loads and saves raise exactly one of their triggers; an
-// input gives back every byte it took once the object is destroyed.
+// input leaves the product holding no block it did not hold before, once the object is
+// destroyed.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@
 #include "frame/declarations/ace_ids.h"
 #include "model/random_generator.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/fuzz/live_heap_bytes.h"
+#include "tests/fuzz/product_held_blocks.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/graphics_substitute.h"
 #include "tests/host/map_invariants.h"
@@ -212,20 +213,19 @@ void runSequence(FuzzedDataProvider& in) {
     host.destroy();
 }
 
-// Runs the input from a fresh folder and the same random numbers as on its own; returns the
-// heap bytes held after the object was destroyed that were not held before.
-long long heldAfterRun(const uint8_t* data, size_t size) {
+// Runs the input from a fresh folder and the same random numbers as on its own; ends the run
+// when the destroyed object left memory or host resources behind.
+void runAndRequireNothingHeld(const uint8_t* data, size_t size) {
     freshFolder();
     processRandom().state = 1;
     FuzzedDataProvider in(data, size);
-    const size_t bytesBefore = liveHeapBytes();
+    const ProductBlocks before = productHeldBlocks();
     const int32_t surfacesBefore = kespSubstituteLiveSurfaces();
     runSequence(in);
-    const size_t bytesAfter = liveHeapBytes();
+    requireNothingHeldSince(before, "after the object was destroyed");
     require(kespSubstituteLiveSurfaces() == surfacesBefore && kespSubstituteOpenLocks() == 0 &&
                 kespSubstituteLiveInputFiles() == 0,
             "surfaces, locks or input files held after the object was destroyed");
-    return static_cast<long long>(bytesAfter) - static_cast<long long>(bytesBefore);
 }
 
 }  // namespace
@@ -234,8 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         const uint32_t pixels[4] = {1, 2, 3, 4};
         for (uint32_t id = 0; id < 3; ++id) kespSubstituteAddBankImage(id, 2, 2, pixels, 0xFF);
-        // What the first run makes once and keeps (the test framework's own records, the
-        // lookups of the exports) is made before any run is measured.
+        // What the first run makes once and keeps (the host arrays, the simulated host's own
+        // records, the lookups of the exports) is made before any run is measured.
         freshFolder();
         FuzzedDataProvider nothing(nullptr, 0);
         runSequence(nothing);
@@ -243,8 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    const long long held = heldAfterRun(data, size);
-    require(held == 0, "memory held after the object was destroyed: " + std::to_string(held) + " bytes");
+    runAndRequireNothingHeld(data, size);
     requireHostContent();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "tests/host/graphics_substitute.h"
 #include "tests/host/map_invariants.h"
 #include "tests/host/reference_reader.h"
-#include "tests/unit/allocation_faults.h"
+#include "tests/host/product_heap.h"
 #include "tests/unit/map_description.h"
 
 // From AddressSanitizer's allocator interface (this compiler ships no header for it).

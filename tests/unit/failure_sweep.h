@@ -1,6 +1,6 @@
 #pragma once
 // Failure sweeps: an operation runs again and again on the same starting map, the Nth of
-// the product's allocations failing in run N (tests/unit/allocation_faults.h), until a run
+// the product's allocations failing in run N (tests/host/product_heap.h), until a run
 // meets no failure. After every run the map must hold its invariants and agree with the
 // reader by byte position, hold nothing more once destroyed (live bytes, surfaces, locks,
 // input files), and be either what the operation makes of it without failures or what it
