@@ -1,8 +1,9 @@
 # The product's sources, listed one by one so that nothing enters Kesp.dll unintended. The
 # map core (model, map files and the file seam's shared part) also builds natively for the
-# tools with the portable seams it needs; the rest is the host boundary, the images, the
-# editor and the operating-system seams of each target.
-set(KESP_CORE_SOURCES
+# tools with the portable seams it needs, and its map files' part as JavaScript for the Tiled
+# extension; the rest is the host boundary, the images, the editor and the operating-system
+# seams of each target.
+set(KESP_MAP_CORE_SOURCES
   ${PROJECT_SOURCE_DIR}/src/model/cursor_clip.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_grid.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_list.cpp
@@ -10,9 +11,7 @@ set(KESP_CORE_SOURCES
   ${PROJECT_SOURCE_DIR}/src/model/layer_paste.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_settings.cpp
   ${PROJECT_SOURCE_DIR}/src/model/layer_sub_layers.cpp
-  ${PROJECT_SOURCE_DIR}/src/model/number_text.cpp
   ${PROJECT_SOURCE_DIR}/src/model/placement.cpp
-  ${PROJECT_SOURCE_DIR}/src/model/property_conversions.cpp
   ${PROJECT_SOURCE_DIR}/src/model/property_iteration.cpp
   ${PROJECT_SOURCE_DIR}/src/model/property_map.cpp
   ${PROJECT_SOURCE_DIR}/src/model/random_generator.cpp
@@ -26,6 +25,11 @@ set(KESP_CORE_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mapfile/map_writer.cpp
   ${PROJECT_SOURCE_DIR}/src/mapfile/tileset_paths.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/file.cpp)
+# What the map core holds beyond the map files: the property values' texts and numbers,
+# which the game's events read and the tools do not.
+set(KESP_CORE_SOURCES ${KESP_MAP_CORE_SOURCES}
+  ${PROJECT_SOURCE_DIR}/src/model/number_text.cpp
+  ${PROJECT_SOURCE_DIR}/src/model/property_conversions.cpp)
 set(KESP_PORTABLE_CORE_SEAMS
   ${PROJECT_SOURCE_DIR}/src/platform/portable/file.cpp
   ${PROJECT_SOURCE_DIR}/src/platform/portable/paths.cpp

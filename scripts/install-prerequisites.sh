@@ -17,6 +17,7 @@ packages=(
   qemu-system-x86 mmdebstrap e2fsprogs
   shellcheck clang-tidy
   fp-utils
+  emscripten curl bzip2
 )
 
 sudo_if_needed() {
