@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "decimal_text.h"
 #include "kesp_map.h"
 #include "layer_data.h"
 #include "tiled_files.h"
@@ -67,11 +68,7 @@ const Json& arrayMember(const Json& object, const char* name) {
 }
 
 std::string numberText(const Json& value) {
-    if (value.is_number_float()) {
-        char text[64];
-        const auto result = std::to_chars(text, text + sizeof text, value.get<double>());
-        return std::string(text, result.ptr);
-    }
+    if (value.is_number_float()) return shortestText(value.get<double>());
     return value.dump();
 }
 

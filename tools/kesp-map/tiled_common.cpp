@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "decimal_text.h"
 #include "image_file.h"
 #include "layer_data.h"
 #include "tiled_files.h"
@@ -55,23 +56,19 @@ std::string folderOf(const std::string& fileName) {
     return slash == std::string::npos ? "" : fileName.substr(0, slash + 1);
 }
 
-std::string floatText(float value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
+std::string floatText(float value) { return shortestText(value); }
 
 bool parseFloat(const std::string& text, float& value) {
     const char* begin = text.data();
     if (!text.empty() && text[0] == '+') ++begin;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    const auto [end, error] = readDecimal(begin, text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
 
 bool parseDouble(const std::string& text, double& value) {
     const char* begin = text.data();
     if (!text.empty() && text[0] == '+') ++begin;
-    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    const auto [end, error] = readDecimal(begin, text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
