@@ -1,24 +1,49 @@
-# The map core compiled to JavaScript by emscripten, for the Tiled extension (whose engine has
-# no WebAssembly): zlib from Debian's sources (scripts/fetch-zlib-source.sh), so that its
-# streams are the native build's byte for byte, and the map core over it. Its unit tests run
-# under node, on the real file system.
-set(KESP_ZLIB_SOURCE_DIR "" CACHE PATH "zlib's sources, as scripts/fetch-zlib-source.sh unpacks them")
-if(NOT EXISTS ${KESP_ZLIB_SOURCE_DIR}/deflate.c)
-  message(FATAL_ERROR "zlib's sources are not in KESP_ZLIB_SOURCE_DIR: run scripts/fetch-zlib-source.sh")
+# The map core and kesp-map compiled to JavaScript by emscripten, for the Tiled extension
+# (whose engine has no WebAssembly). The C libraries come from Debian's own sources of the
+# versions the native builds link (scripts/fetch-library-sources.sh), zlib among them, so
+# that its streams are the native build's byte for byte; the header-only ones from Debian's
+# packages. The map core's unit tests run under node, and so does kesp-map for the tool's
+# tests (scripts/test-native.sh), on the real file system.
+set(KESP_THIRD_PARTY_DIR "" CACHE PATH "the libraries' sources, as scripts/fetch-library-sources.sh unpacks them")
+if(NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zlib/deflate.c OR NOT EXISTS ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp)
+  message(FATAL_ERROR "the libraries' sources are not in KESP_THIRD_PARTY_DIR: run scripts/fetch-library-sources.sh")
 endif()
-# Plain JavaScript: Tiled's engine runs no WebAssembly, and the tests run what it runs.
-add_link_options(-sWASM=0)
-set(zlib_sources adler32 compress crc32 deflate inflate inffast inftrees trees uncompr zutil)
-list(TRANSFORM zlib_sources PREPEND ${KESP_ZLIB_SOURCE_DIR}/)
+# Plain JavaScript: Tiled's engine runs no WebAssembly, and the tests run what it runs. The
+# tools report through exceptions, which emscripten leaves uncaught unless told.
+add_compile_options(-fexceptions)
+add_link_options(-sWASM=0 -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+
+set(zlib_sources adler32 compress crc32 deflate gzlib gzread gzwrite gzclose inflate inffast inftrees trees uncompr
+    zutil)
+list(TRANSFORM zlib_sources PREPEND ${KESP_THIRD_PARTY_DIR}/zlib/)
 list(TRANSFORM zlib_sources APPEND .c)
 add_library(kesp_zlib STATIC ${zlib_sources})
-target_include_directories(kesp_zlib SYSTEM PUBLIC ${KESP_ZLIB_SOURCE_DIR})
+target_include_directories(kesp_zlib SYSTEM PUBLIC ${KESP_THIRD_PARTY_DIR}/zlib)
 target_compile_options(kesp_zlib PRIVATE -w)
+add_library(ZLIB::ZLIB ALIAS kesp_zlib)
+
+add_library(kesp_pugixml STATIC ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp)
+target_include_directories(kesp_pugixml SYSTEM PUBLIC ${KESP_THIRD_PARTY_DIR}/pugixml/src)
+add_library(pugixml::pugixml ALIAS kesp_pugixml)
+
+# Each header-only library through a folder of its own, so that no other system header
+# enters the build (stb's, which kesp-map includes as <stb/...>, comes with nlohmann's).
+set(debian_headers ${CMAKE_BINARY_DIR}/debian-headers)
+foreach(folder nlohmann stb CLI)
+  file(MAKE_DIRECTORY ${debian_headers})
+  file(CREATE_LINK /usr/include/${folder} ${debian_headers}/${folder} SYMBOLIC)
+endforeach()
+foreach(library nlohmann_json::nlohmann_json CLI11::CLI11)
+  add_library(${library} INTERFACE IMPORTED)
+  target_include_directories(${library} SYSTEM INTERFACE ${debian_headers})
+endforeach()
 
 add_library(kesp_core STATIC ${KESP_MAP_CORE_SOURCES} ${KESP_PORTABLE_CORE_SEAMS})
 target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(kesp_core PUBLIC KESP_NATIVE_CORE)
-target_link_libraries(kesp_core PUBLIC kesp_zlib)
+target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB)
+
+add_subdirectory(tools/kesp-map)
 
 if(KESP_TESTS)
   enable_testing()

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The native build: the map core's unit tests with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer, kesp-map's tests (Tiled's own tools among them), the Tiled extension's
-# tests (in Tiled, against kesp-map, and under node), the map core compiled to JavaScript with
-# its unit tests under node, and bounded native fuzz runs of the map reader and kesp-map's
-# Tiled readers.
+# tests (in Tiled, against kesp-map, and under node), the map core and kesp-map compiled to
+# JavaScript (the core's unit tests, and kesp-map's tests running the JavaScript tool, under
+# node), and bounded native fuzz runs of the map reader and kesp-map's Tiled readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build-tiled-extension.sh
 cmake --preset linux-native
 cmake --build --preset linux-native
 ctest --preset linux-native
-./scripts/fetch-zlib-source.sh
+./scripts/fetch-library-sources.sh
 cmake --preset tiled-core
 cmake --build --preset tiled-core
 ctest --preset tiled-core
+# kesp-map's tests again, each run of the tool made by kesp-map compiled to JavaScript, on node.
+KESP_MAP_COMMAND="node $PWD/build/tiled-core/tools/kesp-map/kesp-map.js" ASAN_OPTIONS=detect_leaks=1 \
+  ./build/linux-native/tests/tools/kesp_map_tests --gtest_brief=1
 ./scripts/fuzz-native.sh reader 60
 ./scripts/fuzz-native.sh tiled 30

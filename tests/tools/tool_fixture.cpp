@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -209,7 +210,10 @@ Outcome run(const std::string& command) {
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(err), readText(out)};
 }
 
-std::string kespMap() { return KESP_MAP_BINARY; }
+std::string kespMap() {
+    const char* command = std::getenv("KESP_MAP_COMMAND");
+    return command && *command ? command : KESP_MAP_BINARY;
+}
 
 std::vector<std::string> realTiledMaps(const ScratchFolder& folder) {
     const std::string examples = "/usr/share/doc/tiled/examples", game = std::string(KESP_TILED_CORPUS) + "/mrrescue";

@@ -59,7 +59,9 @@ struct Outcome {
     std::string out;
 };
 Outcome run(const std::string& command);
-std::string kespMap();  // the built binary
+// The command that runs kesp-map: the built binary, or KESP_MAP_COMMAND when set (the tool
+// compiled to JavaScript, run by node).
+std::string kespMap();
 std::string quote(const std::string& text);
 
 // Real Tiled maps, copied into `folder` with their tilesets and images: the examples Debian

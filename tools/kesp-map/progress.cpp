@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <system_error>
 
 namespace kesp::tool {
 
@@ -15,8 +16,14 @@ constexpr std::chrono::milliseconds kRedrawInterval{250};
 ProgressDisplay::ProgressDisplay(std::ostream& out, bool enabled, std::chrono::milliseconds delay)
     : out_(out), enabled_(enabled), delay_(delay) {
     if (!enabled_) return;
+    // Where no thread can start (the JavaScript build has none), the run goes on unshown.
+    try {
+        redrawing_ = std::thread([this] { redraw(); });
+    } catch (const std::system_error&) {
+        enabled_ = false;
+        return;
+    }
     showing = this;
-    redrawing_ = std::thread([this] { redraw(); });
 }
 
 ProgressDisplay::~ProgressDisplay() {

@@ -14,7 +14,8 @@ namespace kesp::tool {
 
 class ProgressDisplay {
 public:
-    // Shows nothing unless `enabled`; then draws on `out` once `delay` has passed.
+    // Shows nothing unless `enabled` and a thread to redraw can start; then draws on `out` once
+    // `delay` has passed.
     ProgressDisplay(std::ostream& out, bool enabled, std::chrono::milliseconds delay);
     ~ProgressDisplay();  // clears the line
     ProgressDisplay(const ProgressDisplay&) = delete;
@@ -28,7 +29,7 @@ private:
     void redraw();
 
     std::ostream& out_;
-    const bool enabled_;
+    bool enabled_;
     const std::chrono::milliseconds delay_;
     const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::mutex lock_;
