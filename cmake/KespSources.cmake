@@ -108,3 +108,14 @@ set(KESP_DOC_SOURCES
 # A conversion that changes a value or its sign is an error in the product's code: a system
 # call's failure value must never pass for a byte count, nor a 64-bit size for a 32-bit one.
 set_source_files_properties(${KESP_SOURCES} ${KESP_PORTABLE_CORE_SEAMS} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")
+
+# The map core as the tools' library, with kesp-map over it: natively with all of KESP_CORE_SOURCES,
+# in JavaScript with the map files' part (the sources given). Layout checks that depend on the
+# width of a pointer give way (KESP_NATIVE_CORE).
+function(kesp_add_core_and_tool)
+  add_library(kesp_core STATIC ${ARGN} ${KESP_PORTABLE_CORE_SEAMS})
+  target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(kesp_core PUBLIC KESP_NATIVE_CORE)
+  target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/kesp-map ${PROJECT_BINARY_DIR}/tools/kesp-map)
+endfunction()

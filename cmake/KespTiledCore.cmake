@@ -38,12 +38,7 @@ foreach(library nlohmann_json::nlohmann_json CLI11::CLI11)
   target_include_directories(${library} SYSTEM INTERFACE ${debian_headers})
 endforeach()
 
-add_library(kesp_core STATIC ${KESP_MAP_CORE_SOURCES} ${KESP_PORTABLE_CORE_SEAMS})
-target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(kesp_core PUBLIC KESP_NATIVE_CORE)
-target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB)
-
-add_subdirectory(tools/kesp-map)
+kesp_add_core_and_tool(${KESP_MAP_CORE_SOURCES})
 
 if(KESP_TESTS)
   enable_testing()
