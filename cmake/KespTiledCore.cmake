@@ -29,8 +29,8 @@ add_library(pugixml::pugixml ALIAS kesp_pugixml)
 # Each header-only library through a folder of its own, so that no other system header
 # enters the build (stb's, which kesp-map includes as <stb/...>, comes with nlohmann's).
 set(debian_headers ${CMAKE_BINARY_DIR}/debian-headers)
+file(MAKE_DIRECTORY ${debian_headers})
 foreach(folder nlohmann stb CLI)
-  file(MAKE_DIRECTORY ${debian_headers})
   file(CREATE_LINK /usr/include/${folder} ${debian_headers}/${folder} SYMBOLIC)
 endforeach()
 foreach(library nlohmann_json::nlohmann_json CLI11::CLI11)
