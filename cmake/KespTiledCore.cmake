@@ -11,7 +11,10 @@ endif()
 # Plain JavaScript: Tiled's engine runs no WebAssembly, and the tests run what it runs. The
 # tools report through exceptions, which emscripten leaves uncaught unless told.
 add_compile_options(-fexceptions)
-add_link_options(-sWASM=0 -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+add_link_options(-sWASM=0 -fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The programs node runs (kesp-map and the tests) use the real file system and end with their
+# exit status.
+set(KESP_NODE_PROGRAM_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 set(zlib_sources adler32 compress crc32 deflate gzlib gzread gzwrite gzclose inflate inffast inftrees trees uncompr
     zutil)
@@ -39,6 +42,8 @@ foreach(library nlohmann_json::nlohmann_json CLI11::CLI11)
 endforeach()
 
 kesp_add_core_and_tool(${KESP_MAP_CORE_SOURCES})
+target_link_options(kesp-map PRIVATE ${KESP_NODE_PROGRAM_OPTIONS})
+add_subdirectory(tools/tiled-extension/core)
 
 if(KESP_TESTS)
   enable_testing()

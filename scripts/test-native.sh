@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The native build: the map core's unit tests with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer, kesp-map's tests (Tiled's own tools among them), the Tiled extension's
-# tests (in Tiled, against kesp-map, and under node), the map core and kesp-map compiled to
-# JavaScript (the core's unit tests, and kesp-map's tests running the JavaScript tool, under
-# node), and bounded native fuzz runs of the map reader and kesp-map's Tiled readers.
+# tests (in Tiled, against kesp-map), the map core, kesp-map and the extension's conversions
+# compiled to JavaScript (the core's unit tests, the extension's path rules, and kesp-map's
+# tests running the JavaScript tool, under node), and bounded native fuzz runs of the map
+# reader and kesp-map's Tiled readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build-tiled-extension.sh
 cmake --preset linux-native
 cmake --build --preset linux-native
 ctest --preset linux-native
-./scripts/fetch-library-sources.sh
 cmake --preset tiled-core
 cmake --build --preset tiled-core
 ctest --preset tiled-core

@@ -32,12 +32,23 @@ public:
     // A run that takes longer than a minute has hung: `timeout` ends it with status 124.
     // `workingFolder`: where Tiled runs, for file names given relative to it.
     Outcome operator()(const std::string& arguments, const std::string& workingFolder = ".") const {
-        return run("cd " + quote(workingFolder) + " && XDG_CONFIG_HOME=" + quote(home_ / "config") +
-                   " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 tiled " +
-                   arguments);
+        return run(command(arguments, workingFolder));
     }
+    // The same with `folder` mounted read-only for Tiled alone (in a mount namespace of its own).
+    Outcome withReadOnly(const std::string& folder, const std::string& arguments) const {
+        return run("unshare -rm sh -c " + quote("mount --bind " + quote(folder) + " " + quote(folder) +
+                                                " && mount -o remount,bind,ro " + quote(folder) + " && " +
+                                                command(arguments, ".")));
+    }
+    // Tiled's own folder, where its settings are.
+    std::string configFolder() const { return home_ / "config/tiled"; }
 
 private:
+    std::string command(const std::string& arguments, const std::string& workingFolder) const {
+        return "cd " + quote(workingFolder) + " && XDG_CONFIG_HOME=" + quote(home_ / "config") +
+               " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 tiled " + arguments;
+    }
+
     ScratchFolder home_;
     bool installed_ = false;
 };
@@ -236,6 +247,23 @@ TEST_F(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
         ASSERT_EQ(tiled()("--export-map kesp relative.tmx ../relative.kmap", folder / "sub").status, 0);
         EXPECT_EQ(readText(folder / "relative.kmap"), readText(folder / "map.kmap"));
     }
+}
+
+// A map in a folder nobody may write opens as anywhere else, and nothing is left behind in
+// Tiled's own folder, where the extension takes the moment's files.
+TEST_F(TiledExtension, OpensAMapInAFolderNobodyCanWrite) {
+    ScratchFolder folder;
+    const std::string shelf = folder / "shelf";
+    std::filesystem::create_directories(shelf);
+    KespMap map;
+    testMaps()[0].build(map, shelf);
+    saveKespFile(shelf + "/map.kmap", map, 6, PathSettings{});
+    const Outcome ours = tiled().withReadOnly(shelf, "--export-map tmx " + quote(shelf + "/map.kmap") + " " +
+                                                         quote(folder / "ext.tmx"));
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    EXPECT_TRUE(expectSameTiledMap(shelf + "/map.kmap", folder.path()));
+    for (const auto& entry : std::filesystem::directory_iterator(tiled().configFolder()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 // A Tiled map with what Kesp cannot keep: names, a group, an object layer, flipped tiles, a

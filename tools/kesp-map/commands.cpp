@@ -9,6 +9,7 @@
 
 #include "check_report.h"
 #include "conversion.h"
+#include "map_conversion.h"
 #include "mapfile/kesp_ostream.h"
 #include "mapfile/map_file_format.h"
 #include "model/property_map.h"
@@ -50,10 +51,8 @@ struct Loaded {
 // A Tiled map read and converted into `map` as for a Kesp file named `outputFile`.
 FromTiled convertTiled(const std::string& file, const std::vector<uint8_t>& bytes, MapFormat format,
                        const CommonOptions& options, KespMap& map, const std::string& outputFile) {
-    const std::string content(bytes.begin(), bytes.end());
-    const TiledMap tiled = format == MapFormat::kTmx ? readTmx(file, content) : readTiledJson(file, content);
-    progressStep("converting " + file);
-    return tiledToKesp(tiled, map, options.paths, outputFile);
+    return convertTiledMap(file, std::string(bytes.begin(), bytes.end()), format == MapFormat::kTmx, options.paths, map,
+                           outputFile, progressStep);
 }
 
 // The Kesp file a Tiled map converts to when nothing else is named: beside it.
@@ -69,17 +68,9 @@ Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& m
     Loaded loaded;
     loaded.format = detectFormat(file, bytes);
     if (loaded.format == MapFormat::kKesp) {
-        loaded.kesp = loadKespFile(file, options.paths, map);
-        if (!loaded.kesp.loaded) {
-            for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
-                if (failsLoad(loaded.kesp.reports[i].finding))
-                    throw ToolError(file + " does not load: " + describe(loaded.kesp.reports[i], loaded.kesp.reportNames[i]));
-            throw ToolError(file + " does not load");
-        }
-        if (!withLevel) return loaded;
-        progressStep("learning the compression level of " + file);
-        const std::vector<int32_t> levels = levelsReproducing(map, bytes, options.paths, file);
-        if (!levels.empty()) loaded.level = levels.front();
+        KespFileRead read = readKespForConversion(file, bytes, options.paths, map, withLevel, progressStep);
+        loaded.kesp = std::move(read.load);
+        loaded.level = read.level;
         return loaded;
     }
     loaded.tiled = convertTiled(file, bytes, loaded.format, options, map, outputFile);
@@ -91,17 +82,8 @@ const char* formatName(MapFormat format) {
     return format == MapFormat::kKesp ? "kesp" : format == MapFormat::kTmx ? "tmx" : "json";
 }
 
-// Each distinct line once, in the order first met, with how often it came.
 void printCounted(std::ostream& out, const std::string& prefix, const std::vector<std::string>& lines) {
-    std::vector<std::pair<std::string, size_t>> counted;
-    std::map<std::string, size_t> at;
-    for (const std::string& line : lines) {
-        const auto [found, added] = at.emplace(line, counted.size());
-        if (added) counted.emplace_back(line, 1);
-        else ++counted[found->second].second;
-    }
-    for (const auto& [line, count] : counted)
-        out << prefix << line << (count > 1 ? " (" + std::to_string(count) + " times)" : "") << "\n";
+    for (const std::string& line : countedLines(lines)) out << prefix << line << "\n";
 }
 
 std::string colorText(uint32_t color) {

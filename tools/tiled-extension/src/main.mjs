@@ -1,19 +1,104 @@
 // Kesp map files in Tiled: a map format that opens .kmap files and saves any Tiled map as
-// one. Both directions go through Tiled's own JSON map format, written beside the file for
-// the moment it takes: opening makes the JSON of the Kesp map and lets Tiled read it, so the
-// map is what Tiled makes of the mapping's Tiled map; saving lets Tiled write the map as
-// JSON, which keeps every property's type, and converts that.
-import { readKespFile } from './map_reader.mjs';
-import { levelReproducing, writeKespFile } from './map_writer.mjs';
-import { kespToTiled } from './to_tiled.mjs';
-import { tiledToKesp, countedLines } from './from_tiled.mjs';
-import { readTiledJson } from './tiled_json.mjs';
-import { mapFileFolder } from './paths.mjs';
-import { MAX_IMAGE_PIXELS } from './tileset_repack.mjs';
+// one. The conversions are kesp-map's own, compiled to JavaScript (kesp-core); this script
+// is the glue: it registers the format, carries files between Tiled's file API and the
+// compiled code's memory, and tells what a save lost or changed.
+//
+// Both directions go through Tiled's own JSON map format, in a file that lives for the moment
+// it takes: opening makes the JSON of the Kesp map and lets Tiled read it, so the map is what
+// Tiled makes of the conversion's Tiled map; saving lets Tiled write the map as JSON, which
+// keeps every property's type, and converts that.
+import createKespCore from 'kesp-core';
 
-const MAX_FILE_BYTES = 0xffffffff;  // map files of 4 GiB or more are not Kesp's
+// The compiled conversions, made on first use. Every file they read is brought into their
+// memory by bringWithinReach and every file they write stays there: after each call both are
+// taken away, so that the next call reads the disk afresh.
+let core = null;
+let within = [];
 
-function windows() { return tiled.platform === 'windows'; }
+// Their file names are absolute POSIX names, where a Windows drive is the first component:
+// "C:/maps/village.kmap" is "/C:/maps/village.kmap" to them, and Windows' path rules hold.
+const windows = tiled.platform === 'windows';
+function coreName(fileName) { return windows && /^[A-Za-z]:/.test(fileName) ? `/${fileName}` : fileName; }
+function tiledName(name) { return windows && /^\/[A-Za-z]:/.test(name) ? name.slice(1) : name; }
+function coreFolder(name) { return name.slice(0, name.lastIndexOf('/')) || '/'; }
+
+// A folder lists itself as "." among its entries; a file lists nothing.
+function isFolder(path) {
+  return File.exists(path) && File.directoryEntries(path, File.AllEntries | File.Hidden | File.System).length > 0;
+}
+
+function bringWithinReach(name) {
+  const FS = core.FS;
+  const fileName = tiledName(name);
+  if (FS.analyzePath(name).exists || !File.exists(fileName)) return;
+  if (isFolder(fileName)) {
+    FS.mkdirTree(name);
+    return;
+  }
+  let bytes;
+  try {
+    const file = new BinaryFile(fileName, BinaryFile.ReadOnly);
+    try {
+      bytes = new Uint8Array(file.readAll());
+    } finally {
+      file.close();
+    }
+  } catch (e) {
+    return;  // unreadable: the conversion reports it as missing
+  }
+  FS.mkdirTree(coreFolder(name));
+  FS.writeFile(name, bytes);
+  within.push(name);
+}
+
+function conversions() {
+  if (core) return core;
+  const module = {
+    bringWithinReach: (fileName) => bringWithinReach(fileName),
+    print: (line) => console.log(line),
+    printErr: (line) => console.log(line),
+  };
+  core = module;
+  createKespCore(module);
+  if (!module.calledRun) {
+    core = null;
+    throw new Error('the Kesp conversions did not start');
+  }
+  module._kesp_use_windows_paths(windows ? 1 : 0);
+  return core;
+}
+
+// Calls a conversion with Tiled's file names; its message.
+function convert(name, ...fileNames) {
+  const kesp = conversions();
+  const files = fileNames.map(coreName);
+  try {
+    for (const file of files) kesp.FS.mkdirTree(coreFolder(file));
+    const status = kesp.ccall(name, 'number', files.map(() => 'string'), files);
+    return { done: status === 0, message: kesp.UTF8ToString(kesp._kesp_message()) };
+  } finally {
+    forgetRead();
+  }
+}
+
+// Takes a file the conversions wrote, by Tiled's name or theirs, out of their memory.
+function takeWritten(fileName) {
+  const name = coreName(fileName);
+  const bytes = core.FS.readFile(name);
+  core.FS.unlink(name);
+  return bytes;
+}
+
+function forgetRead() {
+  for (const fileName of within) {
+    try {
+      core.FS.unlink(fileName);
+    } catch (e) {
+      // gone already
+    }
+  }
+  within = [];
+}
 
 // Tiled passes on a file name given on its command line as it was given: paths are formed
 // and resolved from where the file is, so a relative name is made absolute first.
@@ -22,8 +107,8 @@ function absoluteFile(fileName) {
   return FileInfo.joinPaths(FileInfo.canonicalPath(FileInfo.path(fileName)), FileInfo.fileName(fileName));
 }
 
-function temporaryBeside(fileName, what) {
-  return `${fileName}.${what}-${Date.now().toString(36)}${Math.floor(Math.random() * 1e9).toString(36)}.tmp`;
+function temporaryIn(folder, name, what) {
+  return FileInfo.joinPaths(folder, `${name}.${what}-${Date.now().toString(36)}${Math.floor(Math.random() * 1e9).toString(36)}.tmp`);
 }
 
 function removeFile(fileName) {
@@ -34,64 +119,45 @@ function removeFile(fileName) {
   }
 }
 
-function readBytes(fileName) {
-  const file = new BinaryFile(fileName, BinaryFile.ReadOnly);
-  try {
-    if (file.size > MAX_FILE_BYTES) throw new Error(`${fileName} is larger than a Kesp map file can be`);
-    return new Uint8Array(file.readAll());
-  } finally {
-    file.close();
-  }
-}
-
-function writeText(fileName, text) {
-  const file = new TextFile(fileName, TextFile.WriteOnly);
-  file.codec = 'UTF-8';
-  file.write(text);
+function writeBytes(fileName, bytes) {
+  const file = new BinaryFile(fileName, BinaryFile.WriteOnly);
+  file.write(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
   file.commit();
 }
 
-function readText(fileName) {
-  const file = new TextFile(fileName, TextFile.ReadOnly);
-  file.codec = 'UTF-8';
-  try {
-    return file.readAll();
-  } finally {
-    file.close();
-  }
-}
-
-function imageSize(path) {
-  if (!File.exists(path)) return null;
-  const image = new Image(path);
-  return image.width > 0 && image.height > 0 ? [image.width, image.height] : null;
-}
-
-// Image formats Tiled reads files without alpha channel as; a palette has one when one of
-// its colours is not opaque.
-const OPAQUE_FORMATS = [Image.Format_RGB32, Image.Format_Grayscale8, Image.Format_Grayscale16, Image.Format_RGBX64];
-
-// A tileset image's pixels as straight RGBA bytes, { width, height, rgba, opaque }, or null
-// when it cannot be read.
-function loadImage(path) {
-  if (!File.exists(path)) return null;
-  const image = new Image(path);
-  const { width, height } = image;
-  if (width <= 0 || height <= 0 || width * height > MAX_IMAGE_PIXELS) return null;
-  const rgba = new Uint8Array(width * height * 4);
-  let allOpaque = true;
-  for (let y = 0, at = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x, at += 4) {
-      const argb = image.pixel(x, y);
-      rgba[at] = argb >>> 16 & 0xff;
-      rgba[at + 1] = argb >>> 8 & 0xff;
-      rgba[at + 2] = argb & 0xff;
-      rgba[at + 3] = argb >>> 24;
-      allOpaque = allOpaque && rgba[at + 3] === 255;
+// The JSON of an opened map goes where the user's files are not touched: Tiled's own folder
+// (the one that holds its extensions folder), else beside the map. A map in a folder the
+// user cannot write opens all the same. The file is made empty at once, so that the folder
+// is known to take it before the image paths in it are written from there.
+function openingJsonFile(fileName) {
+  let failure = null;
+  for (const folder of [FileInfo.path(tiled.extensionsPath), FileInfo.path(fileName)]) {
+    if (!isFolder(folder)) continue;
+    const temporary = temporaryIn(folder, FileInfo.fileName(fileName), 'kesp-open');
+    try {
+      writeBytes(temporary, new Uint8Array(0));
+      return temporary;
+    } catch (e) {
+      removeFile(temporary);
+      failure = e;
     }
   }
-  const opaque = OPAQUE_FORMATS.includes(image.format) || (image.format === Image.Format_Indexed8 && allOpaque);
-  return { width, height, rgba, opaque };
+  throw failure || new Error(`no folder takes the map of ${fileName}`);
+}
+
+function readKesp(givenName) {
+  const fileName = absoluteFile(givenName);
+  const json = openingJsonFile(fileName);
+  try {
+    const opened = convert('kesp_open', fileName, json);
+    if (!opened.done) throw new Error(opened.message);
+    writeBytes(json, takeWritten(json));
+    const map = tiled.mapFormat('json').read(json);
+    if (!map) throw new Error(`Tiled did not take the map of ${fileName}`);
+    return map;
+  } finally {
+    removeFile(json);
+  }
 }
 
 // What a save tells: in Tiled's console (and its issues), and, when Tiled runs without a
@@ -101,64 +167,6 @@ function tell(line) {
   if (tiled.openAssets.length === 0) console.log(line);
 }
 
-function readKesp(givenName) {
-  const fileName = absoluteFile(givenName);
-  const bytes = readBytes(fileName);
-  let result;
-  try {
-    result = readKespFile(bytes);
-  } catch (e) {
-    throw new Error(`${fileName} does not load: ${e.message}`);
-  }
-  if (!result.loaded || result.findings.length) {
-    const first = result.findings[0];
-    throw new Error(`${fileName} does not open as a Kesp map` + (first ? `: offset ${first.offset}: ${first.text}` : ''));
-  }
-  const level = levelReproducing(result.map, bytes, result.firstPayload);
-  const json = kespToTiled(result.map, { kmapFile: fileName, level, windows: windows(), imageSize });
-  const temporary = temporaryBeside(fileName, 'kesp-open');
-  let map = null;
-  try {
-    writeText(temporary, JSON.stringify(json));
-    map = tiled.mapFormat('json').read(temporary);
-  } finally {
-    removeFile(temporary);
-  }
-  if (!map) throw new Error(`Tiled did not take the map of ${fileName}`);
-  return map;
-}
-
-// The JSON Tiled writes of a map, and of each tileset it keeps in a file of its own.
-function tiledJson(map, fileName) {
-  const temporary = temporaryBeside(fileName, 'kesp-save');
-  const formatBefore = map.layerDataFormat;
-  // Layer data compressed with zstd is made zlib for the moment: Kesp reads zlib.
-  const zstd = typeof TileMap.Base64Zstandard !== 'undefined' && formatBefore === TileMap.Base64Zstandard;
-  let text;
-  try {
-    if (zstd) map.layerDataFormat = TileMap.Base64Zlib;
-    const error = tiled.mapFormat('json').write(map, temporary);
-    if (error) throw new Error(error);
-    text = readText(temporary);
-  } finally {
-    if (zstd) map.layerDataFormat = formatBefore;
-    removeFile(temporary);
-  }
-  const tilesets = map.tilesets;
-  const external = (index) => {
-    const file = temporaryBeside(fileName, 'kesp-tileset');
-    try {
-      const error = tiled.tilesetFormat('json').write(tilesets[index], file);
-      if (error) throw new Error(error);
-      return { json: JSON.parse(readText(file)), folder: mapFileFolder(fileName) };
-    } finally {
-      removeFile(file);
-    }
-  };
-  // Tiled knows each image as an absolute path, also when the file name it was given is not.
-  return readTiledJson(JSON.parse(text), mapFileFolder(fileName), external, (index) => tilesets[index].image || null);
-}
-
 // Tiled shows the error a save returns; from the command line it says only that the export
 // failed, so the reason goes to standard error as well.
 function refuse(error) {
@@ -166,30 +174,68 @@ function refuse(error) {
   return error;
 }
 
+// The JSON Tiled writes of a map, beside the Kesp file being written (whose folder takes
+// files): its name.
+function tiledJson(map, fileName) {
+  const temporary = temporaryIn(FileInfo.path(fileName), FileInfo.fileName(fileName), 'kesp-save');
+  const formatBefore = map.layerDataFormat;
+  // Layer data compressed with zstd is made zlib for the moment: the conversions read zlib.
+  // A map Tiled holds read-only (one exported from its command line) keeps zstd, and the
+  // conversion says that it cannot read it.
+  let switched = false;
+  if (typeof TileMap.Base64Zstandard !== 'undefined' && formatBefore === TileMap.Base64Zstandard) {
+    try {
+      map.layerDataFormat = TileMap.Base64Zlib;
+      switched = true;
+    } catch (e) {
+      // read-only
+    }
+  }
+  try {
+    const error = tiled.mapFormat('json').write(map, temporary);
+    if (error) throw new Error(error);
+  } catch (e) {
+    removeFile(temporary);
+    throw e;
+  } finally {
+    if (switched) map.layerDataFormat = formatBefore;
+  }
+  return temporary;
+}
+
 function writeKesp(map, givenName) {
   const fileName = absoluteFile(givenName);
   if (map.orientation !== TileMap.Orthogonal) return refuse('Kesp maps are orthogonal: this map is not, and nothing was written');
-  let converted;
+  let saved;
+  let json = null;
   try {
-    converted = tiledToKesp(tiledJson(map, fileName), { windows: windows(), outputFile: fileName, loadImage });
+    json = tiledJson(map, fileName);
+    saved = convert('kesp_save', json, fileName);
   } catch (e) {
-    return refuse(`the map does not convert to Kesp, nothing was written: ${e.message}`);
+    saved = { done: false, message: e.message };
+  } finally {
+    if (json) removeFile(json);
   }
-  const bytes = writeKespFile(converted.map, converted.level === null ? 6 : converted.level);
-  for (const line of countedLines(converted.notes)) tell(`note: ${line}`);
-  for (const line of countedLines(converted.losses)) tell(`lost: ${line}`);
+  if (!saved.done) return refuse(`the map does not convert to Kesp, nothing was written: ${saved.message}`);
+  const lines = saved.message.split('\n').filter((line) => line !== '');
+  for (const line of lines) if (!line.startsWith('image: ')) tell(line);
+  const images = lines.filter((line) => line.startsWith('image: ')).map((line) => {
+    const made = line.slice('image: '.length);
+    return { file: tiledName(made), bytes: takeWritten(made) };
+  });
+  const bytes = takeWritten(fileName);
   // The map names the images made for it: they are in place before it is.
-  for (const made of converted.images) {
-    const image = new Image(made.rgba.buffer, made.width, made.height, made.opaque ? Image.Format_RGBX8888 : Image.Format_RGBA8888);
-    const temporary = temporaryBeside(made.file, 'kesp-image');
-    if (!image.save(temporary, 'png') || !File.move(temporary, made.file, true)) {
+  for (const image of images) {
+    const temporary = temporaryIn(FileInfo.path(image.file), FileInfo.fileName(image.file), 'kesp-image');
+    try {
+      writeBytes(temporary, image.bytes);
+      if (!File.move(temporary, image.file, true)) throw new Error(`cannot move ${temporary}`);
+    } catch (e) {
       removeFile(temporary);
-      return refuse(`cannot write ${made.file}; the map was not written`);
+      return refuse(`cannot write ${image.file}; the map was not written`);
     }
   }
-  const file = new BinaryFile(fileName, BinaryFile.WriteOnly);
-  file.write(bytes.buffer);
-  file.commit();
+  writeBytes(fileName, bytes);
   return undefined;
 }
 

@@ -4,6 +4,7 @@
 // cannot take.
 #include <string>
 
+#include "layer_data.h"
 #include "tiled_map.h"
 #include "tiled_read_bounds.h"
 
@@ -15,7 +16,8 @@ TiledTileset readTsx(const std::string& fileName, const std::string& content, ui
 std::string writeTmx(const TiledMap& map, DataEncoding encoding);
 
 TiledMap readTiledJson(const std::string& fileName, const std::string& content);
-std::string writeTiledJson(const TiledMap& map, DataEncoding encoding);
+// `level`: zlib's level for compressed layer data (layer_data.h).
+std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level = kKeptDataLevel);
 
 // Places the chunks of an infinite map's layer (each at its cell position) into one grid
 // over the area they cover, taken from the read's bounds.
@@ -29,7 +31,7 @@ void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks, TiledReadB
 // What an encoding of base64 names as its compression: "zlib", "gzip" or "" (none).
 std::string compressionOf(DataEncoding encoding);
 // The base64 texts of every layer's data, made side by side; empty for CSV and XML.
-std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding);
+std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding, int level);
 
 // What a tileset leaves out and Tiled takes from its image: the image's size, then its
 // columns and tile count. Called by both readers once a tileset's own values are read.

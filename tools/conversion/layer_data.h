@@ -12,12 +12,18 @@ std::vector<uint32_t> decodeCsv(const std::string& text, uint64_t cells);
 // compression: "", "zlib" or "gzip".
 std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::string& compression, uint64_t cells);
 
+// zlib's levels for compressed layer data: its default for files that are kept, and its
+// fastest for a map that Tiled reads at once and compresses anew whenever it writes it.
+constexpr int kKeptDataLevel = -1;
+constexpr int kFastestDataLevel = 1;
+
 std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width);
-std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression);
+std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression,
+                             int level = kKeptDataLevel);
 // encodeBase64Data over several layers' gids, side by side on the machine's cores: each
 // layer compresses on its own.
 std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
-                                            const std::string& compression);
+                                            const std::string& compression, int level);
 
 std::string base64Encode(const std::string& bytes);
 std::string base64Decode(const std::string& text);  // white space skipped; throws when malformed

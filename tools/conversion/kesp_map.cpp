@@ -10,6 +10,7 @@
 #include "mapfile/kesp_ostream.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/tileset_paths.h"
+#include "input_files.h"
 #include "output_file.h"
 #include "platform/paths.h"
 #include "tool_error.h"
@@ -58,9 +59,15 @@ void refuseFolder(const std::string& fileName) {
     if (std::filesystem::is_directory(fileName, error)) throw ToolError("cannot read " + fileName + ": it is a folder");
 }
 
+bool existsWithinReach(const char* path) {
+    bringWithinReach(path);
+    return platform::pathExists(path);
+}
+
 }  // namespace
 
 std::vector<uint8_t> readWholeFile(const std::string& fileName) {
+    bringWithinReach(fileName);
     refuseFolder(fileName);
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw ToolError("cannot open " + fileName);
@@ -82,6 +89,7 @@ std::string blockName(uint32_t id) {
 
 LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, KespMap& map) {
     LoadResult result;
+    bringWithinReach(fileName);
     refuseFolder(fileName);
     KespIStream in(fileName.c_str());
     if (!in.good()) throw ToolError("cannot open " + fileName);
@@ -112,7 +120,7 @@ LoadResult loadKespFile(const std::string& fileName, const PathSettings& paths, 
         if (!resolveStoredPath(rules, stored, tileset.path)) {
             result.reports.push_back(MapReadReport{MapReadFinding::kPathNotResolved, offset, i, 0, 0, 0, 0, nullptr});
             result.reportNames.push_back(stored);
-        } else if (originUsesFiles(paths.origin) && !platform::pathExists(tileset.path)) {
+        } else if (originUsesFiles(paths.origin) && !existsWithinReach(tileset.path)) {
             result.reports.push_back(MapReadReport{MapReadFinding::kImageNotFound, offset, i, 0, 0, 0, 0, nullptr});
             result.reportNames.push_back(tileset.path);
         }

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "input_files.h"
 #include "output_file.h"
 #include "tool_error.h"
 
@@ -16,6 +17,7 @@ namespace kesp::tool {
 namespace {
 
 bool imageInfo(const std::string& fileName, uint32_t& width, uint32_t& height, int& channels) {
+    bringWithinReach(fileName);
     int w = 0, h = 0;
     if (!stbi_info(fileName.c_str(), &w, &h, &channels) || w <= 0 || h <= 0) return false;
     width = static_cast<uint32_t>(w);
@@ -31,6 +33,7 @@ bool imageSize(const std::string& fileName, uint32_t& width, uint32_t& height) {
 }
 
 Image loadImage(const std::string& fileName) {
+    bringWithinReach(fileName);
     uint32_t width = 0, height = 0;
     FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file) throw ToolError("cannot open image " + fileName);

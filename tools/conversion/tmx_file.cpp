@@ -313,7 +313,7 @@ std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
         }
     }
     const std::string compression = compressionOf(encoding);
-    const std::vector<std::string> base64 = base64LayerData(map, encoding);
+    const std::vector<std::string> base64 = base64LayerData(map, encoding, kKeptDataLevel);
     unsigned id = 1;
     for (const TiledLayer& l : map.layers) {
         pugi::xml_node node = root.append_child("layer");

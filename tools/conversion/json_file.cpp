@@ -266,6 +266,16 @@ TiledLayer readLayer(const Json& l, bool infinite, TiledReadBounds& bounds) {
     return layer;
 }
 
+// A float as the number its shortest text names, which is what Tiled reads from TMX: the JSON
+// and the TMX of one map give Tiled the same value.
+double floatJson(const std::string& text) {
+    float number = 0;
+    parseFloat(text, number);
+    double value = 0;
+    parseDouble(floatText(number), value);
+    return value;
+}
+
 Json propertiesJson(const std::vector<TiledProperty>& properties) {
     Json list = Json::array();
     for (const TiledProperty& p : properties) {
@@ -275,9 +285,7 @@ Json propertiesJson(const std::vector<TiledProperty>& properties) {
             parseInt(p.value, number);
             value = number;
         } else if (p.type == "float") {
-            float number = 0;
-            parseFloat(p.value, number);
-            value = static_cast<double>(number);
+            value = floatJson(p.value);
         } else if (p.type == "bool") {
             value = p.value == "true";
         } else {
@@ -312,7 +320,7 @@ TiledMap readTiledJson(const std::string& fileName, const std::string& content) 
     return map;
 }
 
-std::string writeTiledJson(const TiledMap& map, DataEncoding encoding) {
+std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level) {
     Json root = Json::object();
     root["type"] = "map";
     root["version"] = "1.8";
@@ -348,14 +356,12 @@ std::string writeTiledJson(const TiledMap& map, DataEncoding encoding) {
     root["tilesets"] = tilesets;
     Json layers = Json::array();
     const std::string compression = compressionOf(encoding);
-    const std::vector<std::string> base64 = base64LayerData(map, encoding);
+    const std::vector<std::string> base64 = base64LayerData(map, encoding, level);
     unsigned id = 1;
     for (const TiledLayer& l : map.layers) {
         Json layer = {{"type", "tilelayer"}, {"id", id++}, {"name", l.name}, {"width", l.width}, {"height", l.height},
                       {"x", 0},              {"y", 0},     {"visible", l.visible}};
-        float opacity = 1;
-        if (!l.opacityText.empty()) parseFloat(l.opacityText, opacity);
-        layer["opacity"] = static_cast<double>(opacity);
+        layer["opacity"] = l.opacityText.empty() ? 1.0 : floatJson(l.opacityText);
         if (l.offsetX != 0) layer["offsetx"] = static_cast<int64_t>(l.offsetX);
         if (l.offsetY != 0) layer["offsety"] = static_cast<int64_t>(l.offsetY);
         if (!l.properties.empty()) layer["properties"] = propertiesJson(l.properties);

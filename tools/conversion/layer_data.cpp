@@ -96,14 +96,13 @@ std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width) {
     return out;
 }
 
-std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression) {
-    std::string bytes;
-    bytes.reserve(gids.size() * 4);
-    for (uint32_t gid : gids)
-        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
+std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression, int level) {
+    std::string bytes(gids.size() * 4, '\0');
+    for (size_t i = 0; i < gids.size(); ++i)
+        for (size_t k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<char>(gids[i] >> (8 * k));
     if (compression.empty()) return base64Encode(bytes);
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, compression == "gzip" ? 16 + MAX_WBITS : MAX_WBITS, 8,
+    if (deflateInit2(&z, level, Z_DEFLATED, compression == "gzip" ? 16 + MAX_WBITS : MAX_WBITS, 8,
                      Z_DEFAULT_STRATEGY) != Z_OK)
         throw ToolError("cannot compress layer data");
     std::string out(deflateBound(&z, bytes.size()) + 32, '\0');
@@ -119,7 +118,7 @@ std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::strin
 }
 
 std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
-                                            const std::string& compression) {
+                                            const std::string& compression, int level) {
     std::vector<std::string> texts(layers.size());
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
@@ -127,7 +126,7 @@ std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<
     const auto work = [&] {
         for (size_t i = next++; i < layers.size(); i = next++) {
             try {
-                texts[i] = encodeBase64Data(*layers[i], compression);
+                texts[i] = encodeBase64Data(*layers[i], compression, level);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failureLock);
                 if (!failure) failure = std::current_exception();
