@@ -240,23 +240,138 @@ TEST(Conversion, TerseAndOlderTiledFilesAndNamedLayers) {
         EXPECT_NE(err.find(lost), std::string::npos) << lost << "\n" << err;
 }
 
-TEST(Conversion, InfiniteMapsAreCutToTheirChunks) {
+// A file property's path leads from the Tiled map's folder; in the Kesp file it leads from
+// the Kesp file's, wherever that is written.
+TEST(Conversion, FilePropertiesLeadFromTheKespFile) {
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder / "maps/deeper");
+    std::filesystem::create_directories(folder / "other");
+    writeText(folder / "maps/map.tmx", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"16\" "
+                                       "tileheight=\"16\"><properties><property name=\"next\" type=\"file\" "
+                                       "value=\"levels/2.tmx\"/></properties><layer name=\"Tile Layer 1\" width=\"1\" "
+                                       "height=\"1\"><data encoding=\"csv\">0</data></layer></map>");
+    const std::pair<const char*, const char*> cases[] = {
+        {"maps/map.kmap", "levels/2.tmx"}, {"other/map.kmap", "../maps/levels/2.tmx"}, {"maps/deeper/map.kmap", "../levels/2.tmx"}};
+    for (const auto& [output, expected] : cases) {
+        SCOPED_TRACE(output);
+        ASSERT_EQ(convert(folder / "maps/map.tmx", folder / output), 0);
+        KespMap map;
+        loadKespFile(folder / output, PathSettings{}, map);
+        const MapProperty* next = findProperty(*map.properties, "next");
+        ASSERT_NE(next, nullptr);
+        EXPECT_STREQ(next->textValue, expected);
+    }
+}
+
+// An image whose size is not the one the map says is taken at its own size, as Tiled takes
+// it: its columns and tiles come from the image, and a note tells it.
+TEST(Conversion, AnImageOfAnotherSizeThanItsTilesetSaysIsTakenAsItIs) {
+    ScratchFolder folder;
+    savePng(folder / "t.png", tileImage(2, 2, 16, 16));
+    writeText(folder / "map.tmx", "<map orientation=\"orthogonal\" width=\"4\" height=\"1\" tilewidth=\"16\" "
+                                  "tileheight=\"16\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
+                                  "tileheight=\"16\" tilecount=\"8\" columns=\"4\"><image source=\"t.png\" "
+                                  "width=\"64\" height=\"32\"/></tileset><layer name=\"Tile Layer 1\" width=\"4\" "
+                                  "height=\"1\"><data encoding=\"csv\">1,2,3,4</data></layer></map>");
+    std::string err;
+    ASSERT_EQ(convert(folder / "map.tmx", folder / "map.kmap", DataEncoding::kCsv, true, &err), 0) << err;
+    EXPECT_NE(err.find("note: the tileset \"t\" says its image is 64 x 32; the image is 32 x 32, which is taken"),
+              std::string::npos)
+        << err;
+    KespMap map;
+    loadKespFile(folder / "map.kmap", PathSettings{}, map);
+    const Tile* tiles = map.layers->first[0].tiles;
+    const uint8_t expected[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(tiles[i].column, expected[i][0]) << i;
+        EXPECT_EQ(tiles[i].row, expected[i][1]) << i;
+    }
+}
+
+// A map of either format may name an external tileset of either format: each is told by its
+// content, whatever its name.
+TEST(Conversion, ExternalTilesetsOfEitherFormatFromMapsOfEitherFormat) {
+    ScratchFolder folder;
+    writeText(folder / "t.tsx", "<tileset name=\"t\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">"
+                                "<image source=\"t.png\" width=\"32\" height=\"32\"/></tileset>");
+    writeText(folder / "t.tsj", R"({"type":"tileset","name":"t","tilewidth":16,"tileheight":16,"tilecount":4,
+      "columns":2,"image":"t.png","imagewidth":32,"imageheight":32})");
+    for (const char* tileset : {"t.tsx", "t.tsj"}) {
+        writeText(folder / "map.tmx", std::string("<map orientation=\"orthogonal\" width=\"2\" height=\"1\" "
+                                                  "tilewidth=\"16\" tileheight=\"16\"><tileset firstgid=\"1\" source=\"") +
+                                          tileset + "\"/><layer name=\"Tile Layer 1\" width=\"2\" height=\"1\">"
+                                                    "<data encoding=\"csv\">1,4</data></layer></map>");
+        writeText(folder / "map.tmj", std::string(R"({"type":"map","orientation":"orthogonal","width":2,"height":1,
+          "tilewidth":16,"tileheight":16,"tilesets":[{"firstgid":1,"source":")") + tileset + R"("}],
+          "layers":[{"type":"tilelayer","name":"Tile Layer 1","width":2,"height":1,"data":[1,4]}]})");
+        for (const char* map : {"map.tmx", "map.tmj"}) {
+            SCOPED_TRACE(std::string(map) + " naming " + tileset);
+            std::string err;
+            ASSERT_EQ(convert(folder / map, folder / "map.kmap", DataEncoding::kCsv, true, &err), 0) << err;
+            KespMap kesp;
+            loadKespFile(folder / "map.kmap", PathSettings{}, kesp);
+            ASSERT_EQ(arrayCount(*kesp.layers), 1u);
+            EXPECT_EQ(kesp.layers->first[0].tiles[1].column, 1);
+            EXPECT_EQ(kesp.layers->first[0].tiles[1].row, 1);
+        }
+    }
+}
+
+// Each layer of an infinite map is cut to the area its chunks cover and placed where they
+// start by its offset, so that layers starting at different cells keep their places.
+TEST(Conversion, InfiniteMapsAreCutToTheirChunksInTheirPlaces) {
     ScratchFolder folder;
     writeText(folder / "map.tmj", R"({"type":"map","orientation":"orthogonal","width":0,"height":0,"tilewidth":16,
-      "tileheight":16,"infinite":true,"tilesets":[{"firstgid":1,"name":"t","tilewidth":16,"tileheight":16,
-      "tilecount":4,"columns":2,"image":"t.png","imagewidth":32,"imageheight":32}],
+      "tileheight":8,"infinite":true,"tilesets":[{"firstgid":1,"name":"t","tilewidth":16,"tileheight":8,
+      "tilecount":4,"columns":2,"image":"t.png","imagewidth":32,"imageheight":16}],
       "layers":[{"type":"tilelayer","name":"Tile Layer 1","width":0,"height":0,"x":0,"y":0,"opacity":1,"visible":true,
-       "chunks":[{"x":-2,"y":0,"width":2,"height":1,"data":[1,2]},{"x":2,"y":1,"width":1,"height":1,"data":[4]}]}]})");
+       "chunks":[{"x":-2,"y":0,"width":2,"height":1,"data":[1,2]},{"x":2,"y":1,"width":1,"height":1,"data":[4]}]},
+       {"type":"tilelayer","name":"Tile Layer 2","width":0,"height":0,"x":0,"y":0,"opacity":1,"visible":true,
+       "offsetx":3,"chunks":[{"x":-48,"y":-32,"width":1,"height":1,"data":[3]}]},
+       {"type":"tilelayer","name":"Tile Layer 3","width":0,"height":0,"x":0,"y":0,"opacity":1,"visible":true,
+       "chunks":[{"x":0,"y":0,"width":1,"height":1,"data":[3]}]}]})");
     std::string err;
     ASSERT_EQ(convert(folder / "map.tmj", folder / "map.kmap", DataEncoding::kCsv, false, &err), 0) << err;
     KespMap map;
     loadKespFile(folder / "map.kmap", PathSettings{}, map);
+    ASSERT_EQ(arrayCount(*map.layers), 3u);
     const Layer& layer = map.layers->first[0];
     ASSERT_EQ(layer.width, 5u);
     ASSERT_EQ(layer.height, 2u);
     EXPECT_EQ(layer.tiles[1].column, 1);
     EXPECT_EQ(layer.tiles[9].row, 1);
-    EXPECT_NE(err.find("infinite"), std::string::npos);
+    const int32_t offsets[][2] = {{-2 * 16, 0}, {-48 * 16 + 3, -32 * 8}, {0, 0}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(map.layers->first[i].offsetX, offsets[i][0]) << i;
+        EXPECT_EQ(map.layers->first[i].offsetY, offsets[i][1]) << i;
+    }
+    EXPECT_NE(err.find("lost: the map is infinite; each layer is cut to the area its chunks cover"), std::string::npos) << err;
+    EXPECT_EQ(err.find("chunks start"), std::string::npos) << err;
+}
+
+// A loss that befalls many layers is told in one line for all of them, lost tiles counted
+// over all; a loss of one layer names it.
+TEST(Conversion, LossesOfOneKindOnManyLayersComeInOneLine) {
+    ScratchFolder folder;
+    std::string layers;
+    for (int i = 1; i <= 5; ++i)
+        layers += "<layer name=\"Hills " + std::to_string(i) + "\" width=\"2\" height=\"1\"><properties>" +
+                  "<property name=\"parallax\" type=\"float\" value=\"0.5\"/></properties><data encoding=\"csv\">" +
+                  (i <= 2 ? "2147483649,2147483649" : "1,1") + "</data></layer>";
+    layers += "<layer name=\"Sky\" width=\"2\" height=\"1\" tintcolor=\"#ff0000\"><data encoding=\"csv\">1,0</data></layer>";
+    writeText(folder / "map.tmx", "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" "
+                                  "tileheight=\"16\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" "
+                                  "tileheight=\"16\" tilecount=\"4\" columns=\"2\"><image source=\"t.png\" "
+                                  "width=\"32\" height=\"32\"/></tileset>" + layers + "</map>");
+    std::string err;
+    ASSERT_EQ(convert(folder / "map.tmx", folder / "map.kmap", DataEncoding::kCsv, false, &err), 0) << err;
+    for (const char* line : {"lost: 2 layers (\"Hills 1\", \"Hills 2\"): 4 tiles are flipped or rotated; Kesp keeps them "
+                             "unflipped\n",
+                             "lost: 5 layers (\"Hills 1\", \"Hills 2\", \"Hills 3\" and 2 more) have the property "
+                             "\"parallax\"\n",
+                             "lost: the layer \"Sky\" has a tint colour\n"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    EXPECT_EQ(err.find("lost: the layer \"Hills"), std::string::npos) << err;
 }
 
 TEST(Conversion, HostileTiledFilesFailWithOneLine) {

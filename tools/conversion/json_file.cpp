@@ -176,18 +176,9 @@ TiledTileset readTileset(const Json& t, const std::string& mapFolder) {
         return tileset;
     }
     const std::string path = tileset.source[0] == '/' ? tileset.source : mapFolder + tileset.source;
-    const std::vector<uint8_t> bytes = readWholeFile(path);
-    const std::string content(bytes.begin(), bytes.end());
-    tileset.folder = folderOf(path);
-    const size_t first = content.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (first != std::string::npos && content[first] == '<') {
-        // A .tsx tileset named by a JSON map.
-        TiledTileset external = readTsx(path, content, tileset.firstGid);
-        external.source = tileset.source;
-        return external;
-    }
-    readTilesetBody(parse(path, content), tileset);
-    return tileset;
+    TiledTileset external = readExternalTileset(path, tileset.firstGid);
+    external.source = tileset.source;
+    return external;
 }
 
 // Checks the layer tree before anything is read from it, without recursion: how deep its
@@ -297,6 +288,14 @@ Json propertiesJson(const std::vector<TiledProperty>& properties) {
 }
 
 }  // namespace
+
+TiledTileset readTsj(const std::string& fileName, const std::string& content, uint32_t firstGid) {
+    TiledTileset tileset;
+    tileset.firstGid = firstGid;
+    tileset.folder = folderOf(fileName);
+    readTilesetBody(parse(fileName, content), tileset);
+    return tileset;
+}
 
 TiledMap readTiledJson(const std::string& fileName, const std::string& content) {
     const Json root = parse(fileName, content);

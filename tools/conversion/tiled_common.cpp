@@ -6,6 +6,7 @@
 
 #include "decimal_text.h"
 #include "image_file.h"
+#include "kesp_map.h"
 #include "layer_data.h"
 #include "tiled_files.h"
 #include "tool_error.h"
@@ -34,9 +35,20 @@ uint32_t tilesAcross(uint32_t image, uint32_t tile, uint32_t margin, uint32_t sp
 }  // namespace
 
 void completeFromImage(TiledTileset& t) {
-    if ((t.imageWidth == 0 || t.imageHeight == 0) && !t.image.empty()) {
-        uint32_t width = 0, height = 0;
-        if (imageSize(imageFileOf(t), width, height)) {
+    uint32_t width = 0, height = 0;
+    if (!t.image.empty() && imageSize(imageFileOf(t), width, height) &&
+        (width != t.imageWidth || height != t.imageHeight)) {
+        const bool declared = t.imageWidth != 0 && t.imageHeight != 0;
+        // Tiled takes the image's own size, and its columns and tiles from that. An image that
+        // holds no whole tile keeps the grid the file says (none of its tiles can be drawn
+        // either way), as the conversion to Tiled writes for such an image.
+        if (declared && width >= t.tileWidth && height >= t.tileHeight) {
+            t.declaredImageWidth = t.imageWidth;
+            t.declaredImageHeight = t.imageHeight;
+            t.columns = 0;
+            t.tileCount = 0;
+        }
+        if (!declared || t.declaredImageWidth != 0) {
             t.imageWidth = width;
             t.imageHeight = height;
         }
@@ -49,6 +61,14 @@ void completeFromImage(TiledTileset& t) {
 std::string imageFileOf(const TiledTileset& t) {
     if (t.image.empty()) return std::string();
     return t.image[0] == '/' ? t.image : t.folder + t.image;
+}
+
+TiledTileset readExternalTileset(const std::string& fileName, uint32_t firstGid) {
+    const std::vector<uint8_t> bytes = readWholeFile(fileName);
+    const std::string content(bytes.begin(), bytes.end());
+    const size_t first = content.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    if (first != std::string::npos && content[first] == '{') return readTsj(fileName, content, firstGid);
+    return readTsx(fileName, content, firstGid);
 }
 
 std::string folderOf(const std::string& fileName) {

@@ -11,8 +11,12 @@
 namespace kesp::tool {
 
 TiledMap readTmx(const std::string& fileName, const std::string& content);
-// An external tileset file (.tsx) with the first gid the map gives it.
+// An external tileset file with the first gid the map gives it: a .tsx, or Tiled's JSON
+// tileset (.tsj, .json); readExternalTileset reads the file and tells them by their content,
+// for a map of either format may name either.
 TiledTileset readTsx(const std::string& fileName, const std::string& content, uint32_t firstGid);
+TiledTileset readTsj(const std::string& fileName, const std::string& content, uint32_t firstGid);
+TiledTileset readExternalTileset(const std::string& fileName, uint32_t firstGid);
 std::string writeTmx(const TiledMap& map, DataEncoding encoding);
 
 TiledMap readTiledJson(const std::string& fileName, const std::string& content);
@@ -33,8 +37,9 @@ std::string compressionOf(DataEncoding encoding);
 // The base64 texts of every layer's data, made side by side; empty for CSV and XML.
 std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding, int level);
 
-// What a tileset leaves out and Tiled takes from its image: the image's size, then its
-// columns and tile count. Called by both readers once a tileset's own values are read.
+// What Tiled takes from a tileset's image: its size, then the columns and tile count a
+// tileset leaves out, or all of them where the image's size is not the one the file says.
+// Called by both readers once a tileset's own values are read.
 void completeFromImage(TiledTileset& tileset);
 // The file a tileset's image is in: its path as written, from the tileset's folder unless
 // absolute. Empty for a tileset without image.

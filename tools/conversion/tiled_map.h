@@ -30,6 +30,9 @@ struct TiledTileset {
     std::string folder;    // the folder of the file that names the image (map or .tsx)
     uint32_t imageWidth = 0;
     uint32_t imageHeight = 0;
+    // The size the file said its image has, where the image itself is another (which wins).
+    uint32_t declaredImageWidth = 0;
+    uint32_t declaredImageHeight = 0;
     std::optional<uint32_t> transparent;  // 0xRRGGBB
     std::string source;    // an external tileset file, as the map names it
     std::vector<TiledProperty> properties;

@@ -14,6 +14,7 @@
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
+#include "platform/paths.h"
 #include "model/tileset_list.h"
 #include "text_codec.h"
 #include "tiled_files.h"
@@ -98,7 +99,8 @@ public:
     FromTiled convert() {
         if (tiled_.orientation != "orthogonal")
             loss("the map is " + tiled_.orientation + "; Kesp draws every map orthogonally");
-        if (tiled_.infinite) loss("the map is infinite; its layers are cut to the area their chunks cover");
+        if (tiled_.infinite)
+            loss("the map is infinite; each layer is cut to the area its chunks cover, placed there by its offset");
         for (const std::string& what : tiled_.unsupported) loss("the map has " + what);
         if (tiled_.tileWidth == 0 || tiled_.tileHeight == 0 || tiled_.tileWidth > 0xFFFF || tiled_.tileHeight > 0xFFFF)
             throw ToolError("the map's tile size is not one Kesp can hold");
@@ -124,7 +126,13 @@ public:
             loss(namedLayers(imageLayers_, "image layer", "image layers") +
                  (imageLayers_.size() == 1 ? " is not kept" : " are not kept"));
         tileLayerNumber_ = 0;
-        for (const TiledLayer* layer : flat) convertLayer(*layer);
+        for (const TiledLayer* layer : flat) {
+            layerName_ = layer->name;
+            layerWhat_ = "the layer " + quoted(layer->name);
+            convertLayer(*layer);
+        }
+        layerWhat_.clear();
+        tellLayerLosses();
         // A game finds its layers by number: names are the editor's, told but not counted
         // as a loss (--strict converts a map whose only loss they are).
         if (!namedTileLayers_.empty())
@@ -139,7 +147,41 @@ public:
     }
 
 private:
-    void loss(const std::string& what) { result_.losses.push_back(what); }
+    // A loss met while a layer converts is the layer's (it starts with the layer's words).
+    void loss(const std::string& what) {
+        if (layerWhat_.empty() || what.rfind(layerWhat_, 0) != 0) {
+            result_.losses.push_back(what);
+            return;
+        }
+        const std::string rest = what.substr(layerWhat_.size());
+        auto found = std::find_if(layerLosses_.begin(), layerLosses_.end(),
+                                  [&rest](const LayerLoss& l) { return l.tiles == 0 && l.rest == rest; });
+        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, 0, {}, {}});
+        found->add(tileLayerNumber_, layerName_);
+    }
+
+    // Tiles of a layer lost for one reason, `rest` following their count.
+    void tileLoss(uint64_t count, const std::string& rest) {
+        if (count == 0) return;
+        auto found = std::find_if(layerLosses_.begin(), layerLosses_.end(),
+                                  [&rest](const LayerLoss& l) { return l.tiles != 0 && l.rest == rest; });
+        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, 0, {}, {}});
+        found->tiles += count;
+        found->add(tileLayerNumber_, layerName_);
+    }
+
+    // Each kind of layer loss once, for all the layers it befell, in the order first met:
+    // 'the layer "a" has a tint colour'; '3 layers ("a", "b", "c") have a tint colour'. Lost
+    // tiles are counted over all of their layers.
+    void tellLayerLosses() {
+        for (const LayerLoss& l : layerLosses_) {
+            const std::string who = namedLayers(l.names, "layer", "layers");
+            if (l.tiles != 0) result_.losses.push_back(who + ": " + tilesAre(l.tiles) + l.rest);
+            else if (l.names.size() > 1 && l.rest.rfind(" has ", 0) == 0) result_.losses.push_back(who + " have " + l.rest.substr(5));
+            else result_.losses.push_back(who + l.rest);
+        }
+        layerLosses_.clear();
+    }
 
     // Kesp keeps no size for the map: a Kesp map is as large as its largest layer. A Tiled
     // map larger than its tile layers comes back smaller.
@@ -193,12 +235,25 @@ private:
             return setProperty(name, value);
         }
         if (p.type == "string" || p.type == "color" || p.type == "file") {
-            std::string text = kespText(p.value, what);
+            std::string text = kespText(p.type == "file" ? pathFromOutput(p.value) : p.value, what);
             value.type = kPropertyText;
             value.textValue = text.data();
             return setProperty(name, value);
         }
         loss(what + " is of type " + p.type + ", which Kesp has no property for");
+    }
+
+    // A file property's path, which leads from the Tiled map's folder, made to lead from the
+    // Kesp file's, where the game is: the path Tiled would write beside the Kesp file. Kept as
+    // it is when no such path can be formed.
+    std::string pathFromOutput(const std::string& path) const {
+        if (path.empty()) return path;
+        char file[platform::kMaxPath], relative[platform::kMaxPath];
+        if (!platform::combinePaths(file, tiled_.folder.c_str(), path.c_str()) ||
+            !platform::relativePath(relative, absolutePath(outputFile_).c_str(), false, absolutePath(file).c_str()))
+            return path;
+        const std::string text = relative;
+        return text.rfind("./", 0) == 0 ? text.substr(2) : text;
     }
 
     void convertProperties() {
@@ -285,6 +340,11 @@ private:
 
     void addTileset(const TiledTileset& t, size_t tiledIndex, uint32_t kespIndex) {
         const std::string what = "the tileset " + quoted(t.name);
+        if (t.declaredImageWidth != 0)
+            result_.notes.push_back(what + " says its image is " + std::to_string(t.declaredImageWidth) + " x " +
+                                    std::to_string(t.declaredImageHeight) + "; the image is " +
+                                    std::to_string(t.imageWidth) + " x " + std::to_string(t.imageHeight) +
+                                    ", which is taken, as Tiled takes it");
         Tileset* tileset = appendTileset(*map_.tilesets, map_.currentTileset, 0);
         if (!tileset) throw ToolError("out of memory");
         map_.currentTileset = nullptr;
@@ -452,13 +512,9 @@ private:
             }
             parts[partOfUse[use]].tiles[i] = Tile{static_cast<uint8_t>(column), static_cast<uint8_t>(row)};
         }
-        if (flipped) loss(what + ": " + tilesAre(flipped) + " flipped or rotated; Kesp keeps them unflipped");
-        if (nameless) loss(what + ": " + tilesAre(nameless) + " of no tileset; they are left empty");
-        if (beyond) loss(what + ": " + tilesAre(beyond) +
-                         " beyond the 255 columns and rows a Kesp tile can name; they are left empty");
-        if (l.chunked && (l.originX != 0 || l.originY != 0))
-            loss(what + ": its chunks start at cell (" + std::to_string(l.originX) + ", " + std::to_string(l.originY) +
-                 "); the Kesp layer starts there");
+        tileLoss(flipped, " flipped or rotated; Kesp keeps them unflipped");
+        tileLoss(nameless, " of no tileset; they are left empty");
+        tileLoss(beyond, " beyond the 255 columns and rows a Kesp tile can name; they are left empty");
         if (parts.empty()) {
             int64_t index = 0;
             intProperty(l.properties, names::kTileset, 0, 255, index, what);
@@ -491,8 +547,9 @@ private:
         if (!layer || (l.width != 0 && l.height != 0 && !layer->tiles)) throw ToolError(what + " is too large");
         if (layer->tiles) std::memcpy(layer->tiles, tiles.data(), tiles.size() * sizeof(Tile));
         layer->tilesetIndex = static_cast<uint8_t>(tilesetIndex);
-        layer->offsetX = offset(l.offsetX, what);
-        layer->offsetY = offset(l.offsetY, what);
+        // An infinite map's layer starts where its chunks do, on the map's grid.
+        layer->offsetX = offset(l.offsetX + static_cast<double>(l.originX) * tiled_.tileWidth, what);
+        layer->offsetY = offset(l.offsetY + static_cast<double>(l.originY) * tiled_.tileHeight, what);
         layer->visible = l.visible ? 1 : 0;
         if (intProperty(p, names::kVisible, 0, 255, value, what)) layer->visible = static_cast<uint8_t>(value);
         layer->opacity = opacity(l, what);
@@ -616,6 +673,20 @@ private:
     std::vector<size_t> uniqueVariants_;                    // by Tiled tileset: its list's size when last made unique
     std::vector<std::optional<TilesetRepack>> repacks_;     // by Tiled tileset: how it was repacked
     uint32_t tileLayerNumber_ = 0;
+    std::string layerName_, layerWhat_;  // while a layer converts: its name, and "the layer \"its name\""
+    // A kind of loss and the layers it befell, each once, in order.
+    struct LayerLoss {
+        std::string rest;    // what follows the layers' words, or the count of lost tiles
+        uint64_t tiles = 0;  // lost tiles, over all the layers
+        std::vector<uint32_t> numbers;
+        std::vector<std::string> names;
+        void add(uint32_t number, const std::string& name) {
+            if (!numbers.empty() && numbers.back() == number) return;
+            numbers.push_back(number);
+            names.push_back(name);
+        }
+    };
+    std::vector<LayerLoss> layerLosses_;
     std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
     std::vector<std::string> namedTileLayers_;  // names that do not come back
 };

@@ -115,8 +115,7 @@ TiledTileset readTileset(const pugi::xml_node& node, const std::string& mapFolde
     if (node.attribute("source")) {
         const std::string source = node.attribute("source").value();
         const std::string path = !source.empty() && source[0] == '/' ? source : mapFolder + source;
-        const std::vector<uint8_t> bytes = readWholeFile(path);
-        tileset = readTsx(path, std::string(bytes.begin(), bytes.end()), tileset.firstGid);
+        tileset = readExternalTileset(path, tileset.firstGid);
         tileset.source = source;
     } else {
         readTilesetBody(node, tileset);
