@@ -1,11 +1,12 @@
-# The map core and kesp-map compiled to JavaScript by emscripten, for the Tiled extension
-# (whose engine has no WebAssembly). The C libraries come from Debian's own sources of the
-# versions the native builds link (scripts/fetch-library-sources.sh), zlib among them, so
-# that its streams are the native build's byte for byte; the header-only ones from Debian's
-# packages. The map core's unit tests run under node, and so does kesp-map for the tool's
+# The map core, kesp-map and the Tiled extension's conversions compiled to JavaScript by
+# emscripten (Tiled's engine has no WebAssembly). The C libraries come from Debian's own
+# sources of the versions the native builds link (scripts/fetch-library-sources.sh), zlib
+# among them, so that its streams are the native build's byte for byte; the header-only ones
+# from Debian's packages. The map core's unit tests run under node, and so does kesp-map for the tool's
 # tests (scripts/test-native.sh), on the real file system.
 set(KESP_THIRD_PARTY_DIR "" CACHE PATH "the libraries' sources, as scripts/fetch-library-sources.sh unpacks them")
-if(NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zlib/deflate.c OR NOT EXISTS ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp)
+if(NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zlib/deflate.c OR NOT EXISTS ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp OR
+   NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zstd/lib/zstd.h)
   message(FATAL_ERROR "the libraries' sources are not in KESP_THIRD_PARTY_DIR: run scripts/fetch-library-sources.sh")
 endif()
 # Plain JavaScript: Tiled's engine runs no WebAssembly, and the tests run what it runs. The
@@ -28,6 +29,18 @@ add_library(ZLIB::ZLIB ALIAS kesp_zlib)
 add_library(kesp_pugixml STATIC ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp)
 target_include_directories(kesp_pugixml SYSTEM PUBLIC ${KESP_THIRD_PARTY_DIR}/pugixml/src)
 add_library(pugixml::pugixml ALIAS kesp_pugixml)
+
+# zstd: only its decompression (Tiled's layer data), in plain C.
+set(zstd_sources common/debug common/entropy_common common/error_private common/fse_decompress common/pool
+    common/threading common/xxhash common/zstd_common decompress/huf_decompress decompress/zstd_ddict
+    decompress/zstd_decompress decompress/zstd_decompress_block)
+list(TRANSFORM zstd_sources PREPEND ${KESP_THIRD_PARTY_DIR}/zstd/lib/)
+list(TRANSFORM zstd_sources APPEND .c)
+add_library(kesp_zstd STATIC ${zstd_sources})
+target_include_directories(kesp_zstd SYSTEM PUBLIC ${KESP_THIRD_PARTY_DIR}/zstd/lib)
+target_compile_definitions(kesp_zstd PRIVATE ZSTD_DISABLE_ASM ZSTD_MULTITHREAD=0)
+target_compile_options(kesp_zstd PRIVATE -w)
+add_library(zstd::libzstd_shared ALIAS kesp_zstd)
 
 # Each header-only library through a folder of its own, so that no other system header
 # enters the build (stb's, which kesp-map includes as <stb/...>, comes with nlohmann's).

@@ -2,6 +2,7 @@
 // kesp-map gives, saving a Tiled map gives the Kesp file kesp-map gives, with the same loss
 // lines, and every damaged file is refused with nothing written and nothing left hanging.
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "layer_data.h"
 #include "tests/tools/tool_fixture.h"
 #include "tests/unit/map_file_samples.h"
 
@@ -309,6 +311,24 @@ TEST_F(TiledExtension, SavingTellsTheLossesKespMapTells) {
     EXPECT_GE(linesAfter(ours.err, "qml: lost: ").size(), 7u) << ours.err;
     // Its flipped tiles are kept, in a repacked image: told as a note.
     EXPECT_NE(ours.err.find("qml: note: the tileset \"grass\" is repacked into again.grass.png"), std::string::npos) << ours.err;
+}
+
+// Layer data compressed with zstd saves as kesp-map converts it, also from Tiled's command
+// line, where the map is Tiled's to read only.
+TEST_F(TiledExtension, SavesZstdLayerDataAsKespMapDoes) {
+    ScratchFolder folder;
+    savePng(folder / "grass.png", tileImage(4, 2, 16, 16));
+    savePng(folder / "small.png", tileImage(4, 4, 8, 8));
+    std::string map = kLossyMap;
+    const std::string csv = "<data encoding=\"csv\">1,0,1073741825,0,3,0</data>";
+    std::string bytes;
+    for (uint32_t gid : {1u, 0u, 1073741825u, 0u, 3u, 0u})
+        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
+    std::string frame(ZSTD_compressBound(bytes.size()), '\0');
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), bytes.data(), bytes.size(), 3));
+    map.replace(map.find(csv), csv.size(), "<data encoding=\"base64\" compression=\"zstd\">" + base64Encode(frame) + "</data>");
+    writeText(folder / "zstd.tmx", map);
+    EXPECT_TRUE(expectSameKespFile(folder / "zstd.tmx", folder.path()));
 }
 
 TEST_F(TiledExtension, AMapKespCannotHoldIsRefusedWithNothingWritten) {

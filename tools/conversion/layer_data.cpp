@@ -1,6 +1,7 @@
 #include "layer_data.h"
 
 #include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,13 +78,25 @@ std::vector<uint32_t> decodeCsv(const std::string& text, uint64_t cells) {
 std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::string& compression, uint64_t cells) {
     const std::string bytes = base64Decode(text);
     if (compression.empty() || (cells == 0 && bytes.empty())) return gidsFromBytes(bytes, cells);
-    if (compression != "zlib" && compression != "gzip")
-        throw ToolError("layer data compressed with " + compression + " cannot be read (zlib and gzip can)");
-    // Inflated straight into the numbers: a layer's data is never held twice.
+    if (compression != "zlib" && compression != "gzip" && compression != "zstd")
+        throw ToolError("layer data compressed with " + compression + " cannot be read (zlib, gzip and zstd can)");
+    // Decompressed straight into the numbers: a layer's data is never held twice.
     std::vector<uint32_t> gids(cells);
-    inflateExactly(bytes, reinterpret_cast<uint8_t*>(gids.data()), cells * 4, compression == "gzip");
+    if (compression == "zstd") decompressZstdExactly(bytes, reinterpret_cast<uint8_t*>(gids.data()), cells * 4);
+    else inflateExactly(bytes, reinterpret_cast<uint8_t*>(gids.data()), cells * 4, compression == "gzip");
     gidsFromLittleEndian(gids);
     return gids;
+}
+
+void decompressZstdExactly(const std::string& bytes, uint8_t* out, uint64_t size) {
+    if (size > SIZE_MAX) throw ToolError("compressed data too large");
+    // The output never passes `size`: more data is an error, not a larger buffer.
+    const size_t produced = ZSTD_decompress(out, static_cast<size_t>(size), bytes.data(), bytes.size());
+    if (ZSTD_isError(produced))
+        throw ToolError(std::string("damaged or too long zstd data: ") + ZSTD_getErrorName(produced));
+    if (produced != size)
+        throw ToolError("compressed data holds " + std::to_string(produced) + " bytes where " + std::to_string(size) +
+                        " belong");
 }
 
 std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width) {

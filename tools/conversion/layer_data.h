@@ -9,7 +9,7 @@
 namespace kesp::tool {
 
 std::vector<uint32_t> decodeCsv(const std::string& text, uint64_t cells);
-// compression: "", "zlib" or "gzip".
+// compression: "", "zlib", "gzip" or "zstd".
 std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::string& compression, uint64_t cells);
 
 // zlib's levels for compressed layer data: its default for files that are kept, and its
@@ -32,5 +32,7 @@ std::string zlibCompress(const std::string& bytes);
 // Inflates a zlib (or gzip) stream into exactly `size` bytes at `out`; throws ToolError for
 // a damaged stream or one that holds more or fewer bytes, stopping at the first too many.
 void inflateExactly(const std::string& bytes, uint8_t* out, uint64_t size, bool gzip);
+// The same for a zstd stream (one frame or more).
+void decompressZstdExactly(const std::string& bytes, uint8_t* out, uint64_t size);
 
 }  // namespace kesp::tool

@@ -178,27 +178,12 @@ function refuse(error) {
 // files): its name.
 function tiledJson(map, fileName) {
   const temporary = temporaryIn(FileInfo.path(fileName), FileInfo.fileName(fileName), 'kesp-save');
-  const formatBefore = map.layerDataFormat;
-  // Layer data compressed with zstd is made zlib for the moment: the conversions read zlib.
-  // A map Tiled holds read-only (one exported from its command line) keeps zstd, and the
-  // conversion says that it cannot read it.
-  let switched = false;
-  if (typeof TileMap.Base64Zstandard !== 'undefined' && formatBefore === TileMap.Base64Zstandard) {
-    try {
-      map.layerDataFormat = TileMap.Base64Zlib;
-      switched = true;
-    } catch (e) {
-      // read-only
-    }
-  }
   try {
     const error = tiled.mapFormat('json').write(map, temporary);
     if (error) throw new Error(error);
   } catch (e) {
     removeFile(temporary);
     throw e;
-  } finally {
-    if (switched) map.layerDataFormat = formatBefore;
   }
   return temporary;
 }
