@@ -300,6 +300,29 @@ TEST(Conversion, AnImageOfAnotherSizeThanItsTilesetSaysIsTakenAsItIs) {
     }
 }
 
+// What Tiled 1.9 and later add, classes and a parallax origin, is told as lost, from TMX and
+// from JSON alike.
+TEST(Conversion, NewerTiledAdditionsAreToldAsLost) {
+    ScratchFolder folder;
+    writeText(folder / "map.tmx", "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"16\" "
+                                  "tileheight=\"16\" class=\"Level\" parallaxoriginx=\"8\"><tileset firstgid=\"1\" "
+                                  "name=\"t\" class=\"Ground\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"1\" "
+                                  "columns=\"1\"/><layer name=\"Tile Layer 1\" class=\"Solid\" width=\"1\" height=\"1\">"
+                                  "<data encoding=\"csv\">1</data></layer></map>");
+    writeText(folder / "map.tmj", R"({"type":"map","orientation":"orthogonal","width":1,"height":1,"tilewidth":16,
+      "tileheight":16,"class":"Level","parallaxoriginy":-4,"tilesets":[{"firstgid":1,"name":"t","class":"Ground",
+      "tilewidth":16,"tileheight":16,"tilecount":1,"columns":1}],
+      "layers":[{"type":"tilelayer","name":"Tile Layer 1","class":"Solid","width":1,"height":1,"data":[1]}]})");
+    for (const char* map : {"map.tmx", "map.tmj"}) {
+        SCOPED_TRACE(map);
+        std::string err;
+        ASSERT_EQ(convert(folder / map, folder / "map.kmap", DataEncoding::kCsv, false, &err), 0) << err;
+        for (const char* line : {"lost: the map has a class\n", "lost: the map has a parallax origin\n",
+                                 "lost: the tileset \"t\" has a class\n", "lost: the layer \"Tile Layer 1\" has a class\n"})
+            EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    }
+}
+
 // A map of either format may name an external tileset of either format: each is told by its
 // content, whatever its name.
 TEST(Conversion, ExternalTilesetsOfEitherFormatFromMapsOfEitherFormat) {

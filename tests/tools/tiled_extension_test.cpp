@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -19,6 +20,13 @@ namespace kesp::test {
 namespace {
 
 using namespace kesp::tool;
+
+// The Tiled the tests run: Debian's own, or the command KESP_TILED_COMMAND names (one that
+// takes Tiled's arguments, such as scripts/newer-tiled.sh).
+std::string tiledCommand() {
+    const char* command = std::getenv("KESP_TILED_COMMAND");
+    return command && *command ? command : "tiled";
+}
 
 // Tiled with the extension installed in a configuration folder of its own.
 class TiledWithExtension {
@@ -48,7 +56,7 @@ public:
 private:
     std::string command(const std::string& arguments, const std::string& workingFolder) const {
         return "cd " + quote(workingFolder) + " && XDG_CONFIG_HOME=" + quote(home_ / "config") +
-               " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 tiled " + arguments;
+               " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 " + tiledCommand() + " " + arguments;
     }
 
     ScratchFolder home_;
@@ -173,6 +181,7 @@ std::vector<KespCase> kespCorpus() {
 }
 
 TEST_F(TiledExtension, OpensEveryKespFileAsKespMapConvertsItAndSavesItAsKespMapDoes) {
+    std::cout << "in " << tiled()("--version").out;
     size_t compared = 0, opened = 0, saved = 0;
     const std::vector<KespCase> corpus = kespCorpus();
     for (const KespCase& c : corpus) {

@@ -132,6 +132,7 @@ void readTilesetBody(const Json& t, TiledTileset& tileset) {
         tileset.transparent = rgb;
     }
     completeFromImage(tileset);
+    if (!stringMember(t, "class").empty()) tileset.unsupported.push_back("a class");
     if (!member(t, "tileoffset").is_null()) tileset.unsupported.push_back("a tile drawing offset");
     if (!member(t, "wangsets").is_null() || !member(t, "terrains").is_null())
         tileset.unsupported.push_back("Wang sets or terrains");
@@ -224,6 +225,7 @@ TiledLayer readLayer(const Json& l, bool infinite, TiledReadBounds& bounds) {
     layer.parallaxY = doubleMember(l, "parallaxy", 1);
     layer.visible = boolMember(l, "visible", true);
     layer.tint = stringMember(l, "tintcolor");
+    layer.className = stringMember(l, "class");
     layer.properties = readProperties(l);
     if (layer.kind == TiledLayer::Kind::kGroup) {  // its depth was checked with the tree
         for (const Json& child : arrayMember(l, "layers")) layer.children.push_back(readLayer(child, infinite, bounds));
@@ -311,6 +313,9 @@ TiledMap readTiledJson(const std::string& fileName, const std::string& content) 
     map.tileHeight = uintMember(root, "tileheight");
     map.infinite = boolMember(root, "infinite", false);
     if (!member(root, "backgroundcolor").is_null()) map.unsupported.push_back("a background colour");
+    if (!stringMember(root, "class").empty()) map.unsupported.push_back("a class");
+    if (doubleMember(root, "parallaxoriginx", 0) != 0 || doubleMember(root, "parallaxoriginy", 0) != 0)
+        map.unsupported.push_back("a parallax origin");
     map.properties = readProperties(root);
     for (const Json& t : arrayMember(root, "tilesets")) map.tilesets.push_back(readTileset(t, map.folder));
     TiledReadBounds bounds(content.size());

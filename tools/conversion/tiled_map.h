@@ -53,6 +53,7 @@ struct TiledLayer {
     double parallaxY = 1;
     bool visible = true;
     std::string tint;
+    std::string className;  // Tiled 1.9 and later
     std::vector<uint32_t> gids;  // width x height, row-major, flags included
     std::vector<TiledProperty> properties;
     std::vector<TiledLayer> children;  // of a group

@@ -464,6 +464,7 @@ private:
         if (l.gids.size() != uint64_t{l.width} * l.height) throw ToolError(what + " holds no tiles for its size");
         if (l.name != "Tile Layer " + std::to_string(tileLayerNumber_)) namedTileLayers_.push_back(l.name);
         if (!l.tint.empty()) loss(what + " has a tint colour");
+        if (!l.className.empty()) loss(what + " has a class");
         // Tiles grouped by the Kesp layer they go to: one per tileset (and tile size).
         struct Part {
             uint32_t kespIndex;

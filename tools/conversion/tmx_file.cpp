@@ -86,6 +86,7 @@ void readTilesetBody(const pugi::xml_node& node, TiledTileset& tileset) {
         if (image.attribute("trans")) tileset.transparent = colorAttribute(image, "trans");
     }
     completeFromImage(tileset);
+    if (!std::string(node.attribute("class").value()).empty()) tileset.unsupported.push_back("a class");
     if (node.child("tileoffset")) tileset.unsupported.push_back("a tile drawing offset");
     if (node.child("wangsets") || node.child("terraintypes")) tileset.unsupported.push_back("Wang sets or terrains");
     bool animations = false, tileProperties = false, shapes = false, tileImages = false;
@@ -180,6 +181,7 @@ TiledLayer readLayer(const pugi::xml_node& node, bool infinite, TiledReadBounds&
     layer.parallaxY = doubleAttribute(node, "parallaxy", 1);
     layer.visible = boolAttribute(node, "visible", true);
     layer.tint = node.attribute("tintcolor").value();
+    layer.className = node.attribute("class").value();
     layer.properties = readProperties(node);
     if (layer.kind == TiledLayer::Kind::kGroup) {  // its depth was checked with the tree
         for (const pugi::xml_node& child : node.children())
@@ -265,6 +267,9 @@ TiledMap readTmx(const std::string& fileName, const std::string& content) {
     map.tileHeight = uintAttribute(root, "tileheight");
     map.infinite = boolAttribute(root, "infinite", false);
     if (root.attribute("backgroundcolor")) map.unsupported.push_back("a background colour");
+    if (!std::string(root.attribute("class").value()).empty()) map.unsupported.push_back("a class");
+    if (doubleAttribute(root, "parallaxoriginx", 0) != 0 || doubleAttribute(root, "parallaxoriginy", 0) != 0)
+        map.unsupported.push_back("a parallax origin");
     map.properties = readProperties(root);
     TiledReadBounds bounds(content.size());
     checkLayerTree(root, map.infinite, bounds);
