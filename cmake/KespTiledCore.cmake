@@ -2,8 +2,8 @@
 # emscripten (Tiled's engine has no WebAssembly). The C libraries come from Debian's own
 # sources of the versions the native builds link (scripts/fetch-library-sources.sh), zlib
 # among them, so that its streams are the native build's byte for byte; the header-only ones
-# from Debian's packages. The map core's unit tests run under node, and so does kesp-map for the tool's
-# tests (scripts/test-native.sh), on the real file system.
+# from Debian's packages. The map core's unit tests run under node, and so does kesp-map for
+# the tool's tests (scripts/test-native.sh), on the real file system.
 set(KESP_THIRD_PARTY_DIR "" CACHE PATH "the libraries' sources, as scripts/fetch-library-sources.sh unpacks them")
 if(NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zlib/deflate.c OR NOT EXISTS ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp OR
    NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zstd/lib/zstd.h)

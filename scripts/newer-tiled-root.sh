@@ -15,17 +15,25 @@ cache_root="${KESP_NEWER_TILED_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kesp-newer
 log() { echo "newer-tiled-root: $*" >&2; }
 die() { log "$*"; exit 1; }
 
-if [ "${1:-}" = --cached ]; then
-  for made in "$cache_root"/*/usr/bin/tiled; do
-    [ -x "$made" ] && { echo "${made%/usr/bin/tiled}"; exit 0; }
-  done
-  die "no root is made yet: run scripts/newer-tiled-root.sh"
-fi
 for tool in mmdebstrap curl flock sha256sum; do
   command -v "$tool" > /dev/null || die "$tool is missing: run scripts/install-prerequisites.sh"
 done
-release=$(curl --fail --silent --show-error --retry 3 "$mirror/dists/$suite/Release" | grep '^Version:') ||
+cached() {
+  local made
+  for made in "$cache_root"/*/usr/bin/tiled; do
+    [ -x "$made" ] && { echo "${made%/usr/bin/tiled}"; return 0; }
+  done
+  return 1
+}
+if [ "${1:-}" = --cached ]; then
+  cached || die "no root is made yet: run scripts/newer-tiled-root.sh"
+  exit 0
+fi
+# Without the registry, the root made last serves.
+if ! release=$(curl --fail --silent --show-error --retry 3 "$mirror/dists/$suite/Release" | grep '^Version:'); then
+  cached && { log "cannot reach $mirror: the root made last serves"; exit 0; }
   die "cannot reach $mirror for Debian's $suite"
+fi
 key=$({ cat "$here/newer-tiled-root.sh"; echo "$release"; } | sha256sum | cut -c1-16)
 dest="$cache_root/$key"
 if [ -x "$dest/usr/bin/tiled" ]; then

@@ -1,7 +1,6 @@
 // Kesp -> Tiled -> Kesp gives the same file, through TMX and JSON in every data encoding; a
 // Tiled map's tiles, tilesets and properties arrive, and what Kesp cannot keep is listed.
 #include <gtest/gtest.h>
-#include <zstd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -126,16 +125,6 @@ std::string tiledMapWithData(const std::string& data) {
     return text;
 }
 
-// Layer data as Tiled writes it with zstd: one frame over the gids, little-endian.
-std::string zstdData(const std::vector<uint32_t>& gids) {
-    std::string bytes;
-    for (uint32_t gid : gids)
-        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
-    std::string frame(ZSTD_compressBound(bytes.size()), '\0');
-    frame.resize(ZSTD_compress(frame.data(), frame.size(), bytes.data(), bytes.size(), 3));
-    return base64Encode(frame);
-}
-
 TEST(Conversion, TmxDataInEveryEncodingGivesTheTiles) {
     // Gids 2 and 11 name grass (1, 0) and small (2, 0); 0x80000000 flips a tile.
     const std::vector<uint32_t> gids = {2, 0, 11, 0x80000000u | 2, 1, 0};
@@ -145,7 +134,7 @@ TEST(Conversion, TmxDataInEveryEncodingGivesTheTiles) {
         "<data encoding=\"base64\">" + encodeBase64Data(gids, "") + "</data>",
         "<data encoding=\"base64\" compression=\"zlib\">\n   " + encodeBase64Data(gids, "zlib") + "\n  </data>",
         "<data encoding=\"base64\" compression=\"gzip\">" + encodeBase64Data(gids, "gzip") + "</data>",
-        "<data encoding=\"base64\" compression=\"zstd\">" + zstdData(gids) + "</data>",
+        "<data encoding=\"base64\" compression=\"zstd\">" + zstdLayerData(gids) + "</data>",
     };
     for (const std::string& d : data) {
         SCOPED_TRACE(d);

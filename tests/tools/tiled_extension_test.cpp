@@ -2,7 +2,6 @@
 // kesp-map gives, saving a Tiled map gives the Kesp file kesp-map gives, with the same loss
 // lines, and every damaged file is refused with nothing written and nothing left hanging.
 #include <gtest/gtest.h>
-#include <zstd.h>
 
 #include <sys/stat.h>
 
@@ -12,7 +11,6 @@
 #include <map>
 #include <sstream>
 
-#include "layer_data.h"
 #include "tests/tools/tool_fixture.h"
 #include "tests/unit/map_file_samples.h"
 
@@ -56,7 +54,8 @@ public:
 private:
     std::string command(const std::string& arguments, const std::string& workingFolder) const {
         return "cd " + quote(workingFolder) + " && XDG_CONFIG_HOME=" + quote(home_ / "config") +
-               " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 " + tiledCommand() + " " + arguments;
+               " XDG_RUNTIME_DIR=" + quote(home_ / "runtime") + " QT_QPA_PLATFORM=offscreen timeout 60 " +
+               tiledCommand() + " " + arguments;
     }
 
     ScratchFolder home_;
@@ -330,12 +329,8 @@ TEST_F(TiledExtension, SavesZstdLayerDataAsKespMapDoes) {
     savePng(folder / "small.png", tileImage(4, 4, 8, 8));
     std::string map = kLossyMap;
     const std::string csv = "<data encoding=\"csv\">1,0,1073741825,0,3,0</data>";
-    std::string bytes;
-    for (uint32_t gid : {1u, 0u, 1073741825u, 0u, 3u, 0u})
-        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
-    std::string frame(ZSTD_compressBound(bytes.size()), '\0');
-    frame.resize(ZSTD_compress(frame.data(), frame.size(), bytes.data(), bytes.size(), 3));
-    map.replace(map.find(csv), csv.size(), "<data encoding=\"base64\" compression=\"zstd\">" + base64Encode(frame) + "</data>");
+    map.replace(map.find(csv), csv.size(),
+                "<data encoding=\"base64\" compression=\"zstd\">" + zstdLayerData({1, 0, 1073741825, 0, 3, 0}) + "</data>");
     writeText(folder / "zstd.tmx", map);
     EXPECT_TRUE(expectSameKespFile(folder / "zstd.tmx", folder.path()));
 }

@@ -1,5 +1,7 @@
 #include "tool_fixture.h"
 
+#include <zstd.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <regex>
 
+#include "layer_data.h"
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
@@ -53,6 +56,15 @@ tool::Image tileImage(uint32_t columns, uint32_t rows, uint32_t w, uint32_t h) {
             }
         }
     return image;
+}
+
+std::string zstdLayerData(const std::vector<uint32_t>& gids) {
+    std::string bytes;
+    for (uint32_t gid : gids)
+        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
+    std::string frame(ZSTD_compressBound(bytes.size()), '\0');
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), bytes.data(), bytes.size(), 3));
+    return tool::base64Encode(frame);
 }
 
 uint32_t pixelAt(const tool::Image& image, uint32_t x, uint32_t y) {

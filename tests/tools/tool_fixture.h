@@ -31,6 +31,10 @@ private:
 tool::Image tileImage(uint32_t columns, uint32_t rows, uint32_t w, uint32_t h);
 uint32_t pixelAt(const tool::Image& image, uint32_t x, uint32_t y);  // 0xAABBGGRR
 
+// Tile layer data as Tiled writes it compressed with zstd: the base64 of one frame over the
+// gids, little-endian (the tools read zstd, and write zlib and gzip only).
+std::string zstdLayerData(const std::vector<uint32_t>& gids);
+
 // Test maps, each built through the model. `folder` holds their tileset images.
 using MapBuilder = std::function<void(tool::KespMap&, const std::string& folder)>;
 struct NamedMap {

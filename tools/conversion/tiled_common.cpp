@@ -38,17 +38,17 @@ void completeFromImage(TiledTileset& t) {
     uint32_t width = 0, height = 0;
     if (!t.image.empty() && imageSize(imageFileOf(t), width, height) &&
         (width != t.imageWidth || height != t.imageHeight)) {
-        const bool declared = t.imageWidth != 0 && t.imageHeight != 0;
         // Tiled takes the image's own size, and its columns and tiles from that. An image that
         // holds no whole tile keeps the grid the file says (none of its tiles can be drawn
         // either way), as the conversion to Tiled writes for such an image.
-        if (declared && width >= t.tileWidth && height >= t.tileHeight) {
-            t.declaredImageWidth = t.imageWidth;
-            t.declaredImageHeight = t.imageHeight;
-            t.columns = 0;
-            t.tileCount = 0;
-        }
-        if (!declared || t.declaredImageWidth != 0) {
+        const bool declared = t.imageWidth != 0 && t.imageHeight != 0;
+        if (!declared || (width >= t.tileWidth && height >= t.tileHeight)) {
+            if (declared) {
+                t.declaredImageWidth = t.imageWidth;
+                t.declaredImageHeight = t.imageHeight;
+                t.columns = 0;
+                t.tileCount = 0;
+            }
             t.imageWidth = width;
             t.imageHeight = height;
         }

@@ -147,27 +147,40 @@ public:
     }
 
 private:
+    // A kind of loss and the layers it befell, each once, in order.
+    struct LayerLoss {
+        std::string rest;      // what follows the layers' words, or the count of lost tiles
+        bool ofTiles = false;  // a loss of tiles, counted
+        uint64_t tiles = 0;    // lost tiles, over all the layers
+        std::vector<uint32_t> numbers;
+        std::vector<std::string> names;
+    };
+
     // A loss met while a layer converts is the layer's (it starts with the layer's words).
     void loss(const std::string& what) {
         if (layerWhat_.empty() || what.rfind(layerWhat_, 0) != 0) {
             result_.losses.push_back(what);
             return;
         }
-        const std::string rest = what.substr(layerWhat_.size());
-        auto found = std::find_if(layerLosses_.begin(), layerLosses_.end(),
-                                  [&rest](const LayerLoss& l) { return l.tiles == 0 && l.rest == rest; });
-        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, 0, {}, {}});
-        found->add(tileLayerNumber_, layerName_);
+        layerLoss(what.substr(layerWhat_.size()), false);
     }
 
     // Tiles of a layer lost for one reason, `rest` following their count.
     void tileLoss(uint64_t count, const std::string& rest) {
-        if (count == 0) return;
-        auto found = std::find_if(layerLosses_.begin(), layerLosses_.end(),
-                                  [&rest](const LayerLoss& l) { return l.tiles != 0 && l.rest == rest; });
-        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, 0, {}, {}});
-        found->tiles += count;
-        found->add(tileLayerNumber_, layerName_);
+        if (count != 0) layerLoss(rest, true).tiles += count;
+    }
+
+    // The kind of loss `rest` (of tiles or not) with the layer converting now among its layers.
+    LayerLoss& layerLoss(const std::string& rest, bool ofTiles) {
+        auto found = std::find_if(layerLosses_.begin(), layerLosses_.end(), [&](const LayerLoss& l) {
+            return l.ofTiles == ofTiles && l.rest == rest;
+        });
+        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, ofTiles});
+        if (found->numbers.empty() || found->numbers.back() != tileLayerNumber_) {
+            found->numbers.push_back(tileLayerNumber_);
+            found->names.push_back(layerName_);
+        }
+        return *found;
     }
 
     // Each kind of layer loss once, for all the layers it befell, in the order first met:
@@ -176,7 +189,7 @@ private:
     void tellLayerLosses() {
         for (const LayerLoss& l : layerLosses_) {
             const std::string who = namedLayers(l.names, "layer", "layers");
-            if (l.tiles != 0) result_.losses.push_back(who + ": " + tilesAre(l.tiles) + l.rest);
+            if (l.ofTiles) result_.losses.push_back(who + ": " + tilesAre(l.tiles) + l.rest);
             else if (l.names.size() > 1 && l.rest.rfind(" has ", 0) == 0) result_.losses.push_back(who + " have " + l.rest.substr(5));
             else result_.losses.push_back(who + l.rest);
         }
@@ -675,18 +688,6 @@ private:
     std::vector<std::optional<TilesetRepack>> repacks_;     // by Tiled tileset: how it was repacked
     uint32_t tileLayerNumber_ = 0;
     std::string layerName_, layerWhat_;  // while a layer converts: its name, and "the layer \"its name\""
-    // A kind of loss and the layers it befell, each once, in order.
-    struct LayerLoss {
-        std::string rest;    // what follows the layers' words, or the count of lost tiles
-        uint64_t tiles = 0;  // lost tiles, over all the layers
-        std::vector<uint32_t> numbers;
-        std::vector<std::string> names;
-        void add(uint32_t number, const std::string& name) {
-            if (!numbers.empty() && numbers.back() == number) return;
-            numbers.push_back(number);
-            names.push_back(name);
-        }
-    };
     std::vector<LayerLoss> layerLosses_;
     std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
     std::vector<std::string> namedTileLayers_;  // names that do not come back

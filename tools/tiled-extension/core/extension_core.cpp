@@ -5,7 +5,9 @@
 // 1 when refused; its text (kesp_message) is what the script shows or reads.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "check_report.h"
 #include "host_paths.h"
@@ -66,8 +68,10 @@ EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
 // Converts the Tiled map that Tiled wrote as JSON to `jsonFile` into the Kesp file `kmapFile`,
 // with the tileset images it repacks beside it. The message's lines: each "note: " and
 // "lost: " line to tell, then "image: " and the name of each image written, which go in
-// place before the map does.
+// place before the map does. A save refused leaves none of them in memory, where they would
+// stand for the files on disk in a later call.
 EMSCRIPTEN_KEEPALIVE int kesp_save(const char* jsonFile, const char* kmapFile) {
+    std::vector<std::string> written;
     try {
         const PathSettings paths;
         const std::vector<uint8_t> bytes = readWholeFile(jsonFile);
@@ -79,12 +83,14 @@ EMSCRIPTEN_KEEPALIVE int kesp_save(const char* jsonFile, const char* kmapFile) {
         for (const std::string& line : countedLines(converted.losses)) lines += "lost: " + line + "\n";
         for (const RepackedImage& made : converted.images) {
             savePng(made.file, made.image);
+            written.push_back(made.file);
             lines += "image: " + made.file + "\n";
         }
         saveKespFile(kmapFile, map, converted.level.value_or(kDefaultCompressionLevel), paths);
         message = lines;
         return 0;
     } catch (const std::exception& e) {
+        for (const std::string& file : written) std::remove(file.c_str());
         return refuse(e.what());
     }
 }
