@@ -213,6 +213,65 @@ TEST(Tiled, TilesetsWithSpacingAndFlippedTilesAreRepackedAndDrawAsTiledDrawsThem
     EXPECT_GT(drawn, tiled.width * tiled.height * 3 / 4);
 }
 
+// Pixels of every colour and alpha, from a fixed sequence; without alpha channel where
+// `opaque`.
+Image noiseTiles(uint32_t width, uint32_t height, bool opaque, uint32_t seed) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.opaque = opaque;
+    image.rgba.resize(size_t{width} * height * 4);
+    for (uint8_t& v : image.rgba) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<uint8_t>(seed >> 24);
+    }
+    if (opaque)
+        for (size_t at = 3; at < image.rgba.size(); at += 4) image.rgba[at] = 255;
+    return image;
+}
+
+// Translucent layers stacked over nothing and over each other, in tiles 13 pixels wide (so
+// that Tiled reads and writes each row both in runs and pixel by pixel): every pixel as Tiled
+// composes it, to the last rounding. An opaque (1, 0, 7)
+// under opacity 0.93 is (1, 0, 7, 237).
+TEST(Tiled, TranslucentLayersComposeAsTiledComposesThem) {
+    ScratchFolder folder, pictures;
+    Image plain = noiseTiles(39, 26, true, 7);
+    for (uint32_t y = 0; y < 13; ++y)
+        for (uint32_t x = 0; x < 13; ++x) std::copy_n("\x01\x00\x07\xff", 4, &plain.rgba[(size_t{y} * 39 + x) * 4]);
+    savePng(folder / "plain.png", plain);
+    savePng(folder / "alpha.png", noiseTiles(39, 26, false, 11));
+    std::string layers;
+    const struct {
+        uint32_t firstGid;
+        const char* opacity;
+    } stack[] = {{1, "0.93"}, {7, "0.6"}, {1, "0.45"}, {7, "1"}, {7, "0.7"}};
+    uint32_t id = 1;
+    for (const auto& layer : stack) {
+        std::string data;
+        for (uint32_t cell = 0; cell < 5 * 4; ++cell)
+            data += std::to_string(id == 1 && cell < 3 ? 1 : layer.firstGid + (cell * 5 + id) % 6) + ",";
+        data.pop_back();
+        layers += " <layer id=\"" + std::to_string(id) + "\" name=\"L" + std::to_string(id) + "\" width=\"5\" height=\"4\" " +
+                  "opacity=\"" + layer.opacity + "\"><data encoding=\"csv\">" + data + "</data></layer>\n";
+        ++id;
+    }
+    writeText(folder / "map.tmx",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"5\" height=\"4\" "
+              "tilewidth=\"13\" tileheight=\"13\" infinite=\"0\" nextlayerid=\"6\" nextobjectid=\"1\">\n"
+              " <tileset firstgid=\"1\" name=\"plain\" tilewidth=\"13\" tileheight=\"13\" tilecount=\"6\" columns=\"3\">"
+              "<image source=\"plain.png\" width=\"39\" height=\"26\"/></tileset>\n"
+              " <tileset firstgid=\"7\" name=\"alpha\" tilewidth=\"13\" tileheight=\"13\" tilecount=\"6\" columns=\"3\">"
+              "<image source=\"alpha.png\" width=\"39\" height=\"26\"/></tileset>\n" +
+                  layers + "</map>\n");
+    convert(folder / "map.tmx", folder / "map.kmap", "--strict");
+    EXPECT_EQ(drawsAsTiledDraws(folder / "map.tmx", folder / "map.kmap", pictures), "");
+    const Outcome firstOnly = run(kespMap() + " render --layer 0 " + quote(folder / "map.kmap") + " " + quote(pictures / "first.png"));
+    ASSERT_EQ(firstOnly.status, 0) << firstOnly.err;
+    EXPECT_EQ(pixelAt(loadImage(pictures / "first.png"), 6, 6), 0xED070001u);
+}
+
 // Every orthogonal map of Debian's Tiled examples and of a Debian game draws as Tiled draws
 // it, but for what the conversion tells it cannot keep: tiles larger than the map's grid
 // (Kesp spaces tiles by their own size) and maps without tile layers.

@@ -1,60 +1,13 @@
 #include "render.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "tiled_composition.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
 
 namespace {
-
-// The picture is composed as Tiled draws it, in 8-bit premultiplied colour with rounded
-// products, so that both give the same pixels; it is made straight again at the end.
-struct Canvas {
-    Image image;
-
-    // x * a / 255, rounded as the composition rounds it.
-    static uint8_t times(uint32_t x, uint32_t a) { return mix(x * a); }
-
-    // t / 255, rounded as the composition rounds it, for t up to 255 * 255.
-    static uint8_t mix(uint32_t t) { return static_cast<uint8_t>((t + (t >> 8) + 0x80) >> 8); }
-
-    // A layer's opacity as the 0-255 factor of the composition, 256 for none.
-    static uint32_t opacityFactor(float opacity) {
-        const uint32_t steps = static_cast<uint32_t>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 256));
-        return steps == 256 ? 256 : steps * 255 >> 8;
-    }
-
-    // Source-over of one straight-alpha pixel with the layer's opacity factor. A pixel of an
-    // image without alpha channel is mixed with what is under it in one rounded step.
-    void blend(int64_t x, int64_t y, const uint8_t* source, uint32_t opacity, bool opaqueImage) {
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
-        uint8_t* d = &image.rgba[(static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4];
-        if (opaqueImage) {
-            if (opacity == 256) std::copy_n(source, 4, d);
-            else
-                for (int c = 0; c < 4; ++c) d[c] = mix(source[c] * opacity + d[c] * (255 - opacity));
-            return;
-        }
-        uint8_t s[4] = {times(source[0], source[3]), times(source[1], source[3]), times(source[2], source[3]), source[3]};
-        if (opacity != 256)
-            for (uint8_t& c : s) c = times(c, opacity);
-        if (s[3] == 0 && s[0] == 0 && s[1] == 0 && s[2] == 0) return;
-        const uint32_t rest = 255u - s[3];
-        for (int c = 0; c < 4; ++c) d[c] = static_cast<uint8_t>(s[c] + times(d[c], rest));
-    }
-
-    Image straight() {
-        for (size_t at = 0; at < image.rgba.size(); at += 4) {
-            uint8_t* p = &image.rgba[at];
-            const uint32_t a = p[3];
-            if (a == 255) continue;
-            for (int c = 0; c < 3; ++c) p[c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
-        }
-        return std::move(image);
-    }
-};
 
 class Renderer {
 public:
@@ -67,9 +20,9 @@ public:
             height = std::max<uint64_t>(height, uint64_t{l->height} * l->tileHeight);
         }
         if (width * height > kMaxImagePixels) throw ToolError("the map is too large to draw");
-        canvas_.image.width = static_cast<uint32_t>(width);
-        canvas_.image.height = static_cast<uint32_t>(height);
-        canvas_.image.rgba.assign(width * height * 4, 0);
+        picture_.width = static_cast<uint32_t>(width);
+        picture_.height = static_cast<uint32_t>(height);
+        picture_.rgba.assign(width * height * 4, 0);
         for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) {
             const Layer& layer = map_.layers->first[i];
             const bool chosen = options_.layers.empty()
@@ -77,7 +30,7 @@ public:
                                     : std::find(options_.layers.begin(), options_.layers.end(), i) != options_.layers.end();
             if (chosen) drawLayer(layer);
         }
-        return canvas_.straight();
+        return std::move(picture_);
     }
 
 private:
@@ -109,12 +62,12 @@ private:
 
     void drawLayer(const Layer& layer) {
         if (!layer.tiles || layer.tileWidth == 0 || layer.tileHeight == 0) return;
-        const uint32_t opacity = Canvas::opacityFactor(layer.opacity);
+        const uint32_t alphaFactor = layerAlphaFactor(layer.opacity);
         const int64_t spanX = int64_t{layer.width} * layer.tileWidth, spanY = int64_t{layer.height} * layer.tileHeight;
         // A wrapping layer repeats: it is drawn at every shift that reaches the picture.
-        for (int64_t oy : placements(layer.offsetY, spanY, layer.wrapY != 0, canvas_.image.height))
-            for (int64_t ox : placements(layer.offsetX, spanX, layer.wrapX != 0, canvas_.image.width))
-                drawGrid(layer, ox, oy, opacity);
+        for (int64_t oy : placements(layer.offsetY, spanY, layer.wrapY != 0, picture_.height))
+            for (int64_t ox : placements(layer.offsetX, spanX, layer.wrapX != 0, picture_.width))
+                drawGrid(layer, ox, oy, alphaFactor);
     }
 
     static std::vector<int64_t> placements(int64_t offset, int64_t span, bool wrap, int64_t size) {
@@ -126,7 +79,7 @@ private:
         return at;
     }
 
-    void drawGrid(const Layer& layer, int64_t originX, int64_t originY, uint32_t opacity) {
+    void drawGrid(const Layer& layer, int64_t originX, int64_t originY, uint32_t alphaFactor) {
         for (uint32_t y = 0; y < layer.height; ++y)
             for (uint32_t x = 0; x < layer.width; ++x) {
                 const uint64_t cell = uint64_t{y} * layer.width + x;
@@ -134,23 +87,35 @@ private:
                 if (tile.column == kNoTileByte || tile.row == kNoTileByte) continue;
                 const uint32_t index = cellTileset(layer, cell);
                 const Image& source = *tilesetImage(index);
-                const uint32_t color = transparentColor(index);
                 const uint64_t sx = uint64_t{tile.column} * layer.tileWidth, sy = uint64_t{tile.row} * layer.tileHeight;
                 if (sx + layer.tileWidth > source.width || sy + layer.tileHeight > source.height) continue;
-                const int64_t dx = originX + int64_t{x} * layer.tileWidth, dy = originY + int64_t{y} * layer.tileHeight;
-                for (uint32_t py = 0; py < layer.tileHeight; ++py)
-                    for (uint32_t px = 0; px < layer.tileWidth; ++px) {
-                        const uint8_t* p = &source.rgba[((sy + py) * source.width + sx + px) * 4];
-                        const uint32_t rgb = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-                        if (rgb == (color & 0xFFFFFF)) continue;
-                        canvas_.blend(dx + px, dy + py, p, opacity, source.opaque);
-                    }
+                drawTile(source, transparentColor(index), sx, sy, layer, originX + int64_t{x} * layer.tileWidth,
+                         originY + int64_t{y} * layer.tileHeight, alphaFactor);
             }
+    }
+
+    // Each row of the tile that falls in the picture is one run, as Tiled draws it.
+    void drawTile(const Image& source, uint32_t color, uint64_t sx, uint64_t sy, const Layer& layer, int64_t dx, int64_t dy,
+                  uint32_t alphaFactor) {
+        const int64_t left = std::max<int64_t>(dx, 0), right = std::min<int64_t>(dx + layer.tileWidth, picture_.width);
+        if (left >= right) return;
+        std::vector<WidePixel> row(static_cast<size_t>(right - left));
+        for (uint32_t py = 0; py < layer.tileHeight; ++py) {
+            const int64_t y = dy + py;
+            if (y < 0 || y >= picture_.height) continue;
+            const uint8_t* from = &source.rgba[((sy + py) * source.width + sx + static_cast<uint64_t>(left - dx)) * 4];
+            for (size_t i = 0; i < row.size(); ++i, from += 4) {
+                const uint32_t rgb = uint32_t{from[0]} | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16;
+                row[i] = tilePixel(from, rgb == (color & 0xFFFFFF));
+            }
+            composeRun(&picture_.rgba[(static_cast<size_t>(y) * picture_.width + static_cast<size_t>(left)) * 4], row,
+                       alphaFactor);
+        }
     }
 
     const KespMap& map_;
     const RenderOptions& options_;
-    Canvas canvas_;
+    Image picture_;
     std::map<uint32_t, Image> images_;
 };
 
