@@ -6,7 +6,7 @@
 # the tool's tests (scripts/test-native.sh), on the real file system.
 set(KESP_THIRD_PARTY_DIR "" CACHE PATH "the libraries' sources, as scripts/fetch-library-sources.sh unpacks them")
 if(NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zlib/deflate.c OR NOT EXISTS ${KESP_THIRD_PARTY_DIR}/pugixml/src/pugixml.cpp OR
-   NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zstd/lib/zstd.h)
+   NOT EXISTS ${KESP_THIRD_PARTY_DIR}/zstd/lib/zstd.h OR NOT EXISTS ${KESP_THIRD_PARTY_DIR}/jpeg/jpeglib.h)
   message(FATAL_ERROR "the libraries' sources are not in KESP_THIRD_PARTY_DIR: run scripts/fetch-library-sources.sh")
 endif()
 # Plain JavaScript: Tiled's engine runs no WebAssembly, and the tests run what it runs. The
@@ -41,6 +41,36 @@ target_include_directories(kesp_zstd SYSTEM PUBLIC ${KESP_THIRD_PARTY_DIR}/zstd/
 target_compile_definitions(kesp_zstd PRIVATE ZSTD_DISABLE_ASM ZSTD_MULTITHREAD=0)
 target_compile_options(kesp_zstd PRIVATE -w)
 add_library(zstd::libzstd_shared ALIAS kesp_zstd)
+
+# libjpeg-turbo: only its decompression (JPEG tilesets, decoded as Tiled decodes them), in
+# plain C; its SIMD routines, which the native library runs, give the same pixels. Its
+# configuration headers are made from their templates as its own build makes them.
+set(jpeg_sources jaricom jcomapi jdapimin jdapistd jdarith jdatasrc jdcoefct jdcolor jddctmgr jdhuff jdicc jdinput
+    jdmainct jdmarker jdmaster jdmerge jdphuff jdpostct jdsample jerror jidctflt jidctfst jidctint jidctred jmemmgr
+    jmemnobs jquant1 jquant2 jsimd_none jutils)
+list(TRANSFORM jpeg_sources PREPEND ${KESP_THIRD_PARTY_DIR}/jpeg/)
+list(TRANSFORM jpeg_sources APPEND .c)
+add_library(kesp_jpeg STATIC ${jpeg_sources})
+block(SCOPE_FOR VARIABLES)
+  set(JPEG_LIB_VERSION 62)
+  set(VERSION 2.1.5)
+  set(LIBJPEG_TURBO_VERSION_NUMBER 2001005)
+  set(BITS_IN_JSAMPLE 8)
+  set(D_ARITH_CODING_SUPPORTED 1)
+  set(MEM_SRCDST_SUPPORTED 1)
+  set(BUILD kesp)
+  set(INLINE "inline __attribute__((always_inline))")
+  set(THREAD_LOCAL "")
+  set(SIZE_T 4)
+  set(HAVE_BUILTIN_CTZL 1)
+  set(COPYRIGHT_YEAR 2023)
+  foreach(header jconfig jconfigint jversion)
+    configure_file(${KESP_THIRD_PARTY_DIR}/jpeg/${header}.h.in ${CMAKE_BINARY_DIR}/jpeg-config/${header}.h)
+  endforeach()
+endblock()
+target_include_directories(kesp_jpeg SYSTEM PUBLIC ${KESP_THIRD_PARTY_DIR}/jpeg ${CMAKE_BINARY_DIR}/jpeg-config)
+target_compile_options(kesp_jpeg PRIVATE -w)
+add_library(JPEG::JPEG ALIAS kesp_jpeg)
 
 # Each header-only library through a folder of its own, so that no other system header
 # enters the build (stb's, which kesp-map includes as <stb/...>, comes with nlohmann's).

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <regex>
 
+#include <stb/stb_image_write.h>
+
 #include "commands.h"
 #include "tests/tools/tool_fixture.h"
 
@@ -270,6 +272,32 @@ TEST(Tiled, TranslucentLayersComposeAsTiledComposesThem) {
     const Outcome firstOnly = run(kespMap() + " render --layer 0 " + quote(folder / "map.kmap") + " " + quote(pictures / "first.png"));
     ASSERT_EQ(firstOnly.status, 0) << firstOnly.err;
     EXPECT_EQ(pixelAt(loadImage(pictures / "first.png"), 6, 6), 0xED070001u);
+}
+
+// JPEG tilesets, in colour with its colours sampled at half size (so that the decoder
+// smooths them up) and in grey: drawn as Tiled decodes and draws them.
+TEST(Tiled, JpegTilesetsDrawAsTiledDecodesThem) {
+    ScratchFolder folder, pictures;
+    Image colour = noiseTiles(32, 32, true, 3);
+    for (size_t at = 0; at < colour.rgba.size(); at += 4)  // smooth enough for JPEG to keep some of it
+        colour.rgba[at] = static_cast<uint8_t>(at / 4 % 32 * 8);
+    ASSERT_NE(stbi_write_jpg((folder / "colour.jpg").c_str(), 32, 32, 4, colour.rgba.data(), 75), 0);
+    std::vector<uint8_t> grey(32 * 32);
+    for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_NE(stbi_write_jpg((folder / "grey.jpg").c_str(), 32, 32, 1, grey.data(), 90), 0);
+    writeText(folder / "map.tmx",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"4\" height=\"2\" "
+              "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\" nextlayerid=\"3\" nextobjectid=\"1\">\n"
+              " <tileset firstgid=\"1\" name=\"colour\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">"
+              "<image source=\"colour.jpg\" width=\"32\" height=\"32\"/></tileset>\n"
+              " <tileset firstgid=\"5\" name=\"grey\" tilewidth=\"16\" tileheight=\"16\" tilecount=\"4\" columns=\"2\">"
+              "<image source=\"grey.jpg\" width=\"32\" height=\"32\"/></tileset>\n"
+              " <layer id=\"1\" name=\"colour\" width=\"4\" height=\"2\"><data encoding=\"csv\">1,2,3,4,4,3,2,1</data></layer>\n"
+              " <layer id=\"2\" name=\"grey\" width=\"4\" height=\"2\" opacity=\"0.5\"><data encoding=\"csv\">"
+              "0,5,6,0,7,0,8,0</data></layer>\n</map>\n");
+    convert(folder / "map.tmx", folder / "map.kmap", "--strict");
+    EXPECT_EQ(drawsAsTiledDraws(folder / "map.tmx", folder / "map.kmap", pictures), "");
 }
 
 // Every orthogonal map of Debian's Tiled examples and of a Debian game draws as Tiled draws

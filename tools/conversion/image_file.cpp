@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "input_files.h"
+#include "jpeg_file.h"
 #include "output_file.h"
 #include "tool_error.h"
 
@@ -42,6 +43,7 @@ Image loadImage(const std::string& fileName) {
     if (!imageInfo(fileName, width, height, fileChannels))
         throw ToolError("cannot read image " + fileName + ": " + stbi_failure_reason());
     if (uint64_t{width} * height > kMaxImagePixels) throw ToolError("image " + fileName + " is too large");
+    if (isJpegFile(fileName)) return loadJpeg(fileName);
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load(fileName.c_str(), &w, &h, &channels, 4);
     if (!pixels) throw ToolError("cannot read image " + fileName + ": " + stbi_failure_reason());

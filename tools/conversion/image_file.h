@@ -1,5 +1,6 @@
 #pragma once
-// Image files for tilesets and rendered maps, through stb_image and stb_image_write.
+// Image files for tilesets and rendered maps, through stb_image and stb_image_write, JPEG
+// through libjpeg-turbo (jpeg_file.h).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -175,7 +175,7 @@ private:
         auto found = std::find_if(layerLosses_.begin(), layerLosses_.end(), [&](const LayerLoss& l) {
             return l.ofTiles == ofTiles && l.rest == rest;
         });
-        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, ofTiles});
+        if (found == layerLosses_.end()) found = layerLosses_.insert(layerLosses_.end(), LayerLoss{rest, ofTiles, 0, {}, {}});
         if (found->numbers.empty() || found->numbers.back() != tileLayerNumber_) {
             found->numbers.push_back(tileLayerNumber_);
             found->names.push_back(layerName_);
