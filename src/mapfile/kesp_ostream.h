@@ -38,8 +38,10 @@ public:
     bool good() const { return (toMemory_ || file_.isOpen()) && !failed_; }
 
     void writeBytes(const void* bytes, uint32_t count);
+    // The value's own bytes, from where it lies: a float is never loaded as a float, which
+    // could turn a signalling NaN quiet and change its bits.
     template <class T>
-    void writeValue(T value) { writeBytes(&value, sizeof value); }
+    void writeValue(const T& value) { writeBytes(&value, sizeof value); }
     void writeShortText(const char* text, uint8_t length);
     void writeLongText(const char* text, uint32_t length);
     void beginBlock(uint32_t id);

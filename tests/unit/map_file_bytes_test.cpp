@@ -1,6 +1,8 @@
 // The files the writer produces, byte for byte, and a round trip of a rich map.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/unit/map_bytes.h"
 #include "tests/unit/map_file_fixture.h"
 
@@ -78,6 +80,35 @@ TEST(MapFileRoundTrip, EveryFieldComesBackAtEveryLevel) {
         EXPECT_EQ(loaded.map().currentTileset, nullptr);
         EXPECT_EQ(loaded.map().redraw, 1);
     }
+}
+
+// A signalling NaN turns quiet (changing its bits) when loaded as a float on some machines: in
+// the x87 unit of a 32-bit build, and in JavaScript. Floats pass through the file as bytes.
+TEST(MapFileRoundTrip, SignallingNaNsKeepTheirBits) {
+    const auto bitsOf = [](const float& f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    };
+    MapFileHost original;
+    Layer& layer = original.addLayer(1, 1);
+    const uint32_t opacity = 0x7F800001, scroll = 0xFFA00000, property = 0x7F812345;
+    std::memcpy(&layer.opacity, &opacity, sizeof opacity);
+    std::memcpy(&layer.scrollX, &scroll, sizeof scroll);
+    MapProperty p{};
+    p.type = kPropertyFloat;
+    std::memcpy(&p.floatValue, &property, sizeof property);
+    original.addProperty("nan", p);
+    ScratchFile file, again;
+    ASSERT_EQ(original.save(file.name()), std::vector<int32_t>{condition::kFileSaved});
+    MapFileHost loaded;
+    ASSERT_EQ(loaded.load(file.name()), std::vector<int32_t>{condition::kFileLoaded});
+    const Layer& back = loaded.map().layers->first[0];
+    EXPECT_EQ(bitsOf(back.opacity), opacity);
+    EXPECT_EQ(bitsOf(back.scrollX), scroll);
+    EXPECT_EQ(bitsOf(findProperty(*loaded.map().mapProperties, "nan")->floatValue), property);
+    ASSERT_EQ(loaded.save(again.name()), std::vector<int32_t>{condition::kFileSaved});
+    EXPECT_EQ(again.bytes(), file.bytes());
 }
 
 TEST(MapFileRoundTrip, MissingOrUnselectedBlocksKeepTheirParts) {

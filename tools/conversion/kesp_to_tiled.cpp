@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kMaxGid = 0x0FFFFFFF;
 constexpr uint32_t kKespCells = 255;  // columns and rows a Kesp tile can name (255 means none)
 
-std::string bitsText(float value) {
+std::string bitsText(const float& value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     char text[16];
@@ -32,12 +32,12 @@ std::string bitsText(float value) {
     return text;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(const float& a, const float& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TiledProperty intProperty(const char* name, int64_t value) { return {name, "int", std::to_string(value)}; }
 
 // A float field as a float property, or, when it is no finite number, its bits as text.
-TiledProperty floatProperty(const std::string& name, float value) {
+TiledProperty floatProperty(const std::string& name, const float& value) {
     if (!std::isfinite(value)) return {name, "string", bitsText(value)};
     return {name, "float", floatText(value)};
 }

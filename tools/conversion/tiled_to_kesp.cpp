@@ -566,9 +566,9 @@ private:
         layer->offsetY = offset(l.offsetY + static_cast<double>(l.originY) * tiled_.tileHeight, what);
         layer->visible = l.visible ? 1 : 0;
         if (intProperty(p, names::kVisible, 0, 255, value, what)) layer->visible = static_cast<uint8_t>(value);
-        layer->opacity = opacity(l, what);
-        layer->scrollX = scroll(p, names::kScrollX, l.parallaxX, what);
-        layer->scrollY = scroll(p, names::kScrollY, l.parallaxY, what);
+        setOpacity(l, what, layer->opacity);
+        setScroll(p, names::kScrollX, l.parallaxX, what, layer->scrollX);
+        setScroll(p, names::kScrollY, l.parallaxY, what, layer->scrollY);
         if (intProperty(p, names::kWrapX, 0, 255, value, what)) layer->wrapX = static_cast<uint8_t>(value);
         if (intProperty(p, names::kWrapY, 0, 255, value, what)) layer->wrapY = static_cast<uint8_t>(value);
         if (intProperty(p, names::kCollisionTileset, 0, 255, value, what)) layer->collisionTilesetIndex = static_cast<uint8_t>(value);
@@ -598,25 +598,24 @@ private:
         return static_cast<int32_t>(std::clamp(rounded, double{INT32_MIN}, double{INT32_MAX}));
     }
 
-    float opacity(const TiledLayer& l, const std::string& what) {
+    // The layer's float fields are set in place, never passed as floats: a float value may
+    // lose a signalling NaN's bits on its way (compiled to JavaScript, it does).
+    void setOpacity(const TiledLayer& l, const std::string& what, float& opacity) {
         if (const TiledProperty* bits = find(l.properties, names::kOpacityBits)) {
-            float value = 0;
-            if (floatValue(*bits, value)) return value;
+            if (floatValue(*bits, opacity)) return;
             loss(what + ": kesp.opacitybits does not hold float bits");
         }
-        float value = static_cast<float>(l.opacity);
-        if (!l.opacityText.empty() && !floatKeeps(l.opacityText, value))
+        opacity = static_cast<float>(l.opacity);
+        if (!l.opacityText.empty() && !floatKeeps(l.opacityText, opacity))
             loss(what + ": its opacity has more precision than a 32-bit float keeps");
-        return value;
     }
 
-    float scroll(const Properties& p, const char* name, double parallax, const std::string& what) {
+    void setScroll(const Properties& p, const char* name, double parallax, const std::string& what, float& scroll) {
         if (const TiledProperty* speed = find(p, name)) {
-            float value = 1;
-            if (floatValue(*speed, value)) return value;
+            if (floatValue(*speed, scroll)) return;
             loss(what + ": " + name + " is not a number");
         }
-        return static_cast<float>(parallax);
+        scroll = static_cast<float>(parallax);
     }
 
     void applyExtras(Layer& layer, const std::string& text, const std::string& what) {
