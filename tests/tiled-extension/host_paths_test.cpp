@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "tools/conversion/named_file.h"
 #include "tools/tiled-extension/core/host_paths.h"
 
 namespace kesp::test {
@@ -56,6 +57,10 @@ TEST(HostPaths, PosixRulesAreThePortableOnes) {
                               Combined{"/maps/", "tiles\\grass.png", "/maps/tiles\\grass.png"},
                               Combined{"", "tiles/grass.png", "tiles/grass.png"}})
         EXPECT_EQ(combined(c.folder, c.tail), c.expected);
+    // A file a Tiled file names: a drive is only a folder's name here.
+    EXPECT_EQ(tool::namedFile("/maps/", "D:/art/grass.png"), "/maps/D:/art/grass.png");
+    EXPECT_EQ(tool::namedFile("/maps/", "/art/grass.png"), "/art/grass.png");
+    EXPECT_EQ(tool::namedFile("", "grass.png"), "grass.png");
 }
 
 TEST(HostPaths, WindowsRulesAreKespDllsOverDriveNames) {
@@ -71,6 +76,10 @@ TEST(HostPaths, WindowsRulesAreKespDllsOverDriveNames) {
                               Combined{"/C:/maps/", "D:\\art\\grass.png", "/D:/art/grass.png"},
                               Combined{"/C:/maps/", "\\art/grass.png", "/art/grass.png"}})
         EXPECT_EQ(combined(c.folder, c.tail), c.expected);
+    // Tiled names a file on another drive by its absolute name, in either slash.
+    EXPECT_EQ(tool::namedFile("/C:/maps/", "D:/art/grass.png"), "/D:/art/grass.png");
+    EXPECT_EQ(tool::namedFile("/C:/maps/", "d:\\art\\grass.png"), "/d:/art/grass.png");
+    EXPECT_EQ(tool::namedFile("/C:/maps/", "tiles/grass.png"), "/C:/maps/tiles/grass.png");
     tool::useWindowsPaths(false);
 }
 

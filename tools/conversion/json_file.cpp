@@ -6,6 +6,7 @@
 #include "decimal_text.h"
 #include "kesp_map.h"
 #include "layer_data.h"
+#include "named_file.h"
 #include "tiled_files.h"
 #include "tiled_read_bounds.h"
 #include "tool_error.h"
@@ -176,7 +177,7 @@ TiledTileset readTileset(const Json& t, const std::string& mapFolder) {
         readTilesetBody(t, tileset);
         return tileset;
     }
-    const std::string path = tileset.source[0] == '/' ? tileset.source : mapFolder + tileset.source;
+    const std::string path = namedFile(mapFolder, tileset.source);
     TiledTileset external = readExternalTileset(path, tileset.firstGid);
     external.source = tileset.source;
     return external;

@@ -8,6 +8,7 @@
 #include "image_file.h"
 #include "kesp_map.h"
 #include "layer_data.h"
+#include "named_file.h"
 #include "tiled_files.h"
 #include "tool_error.h"
 
@@ -60,7 +61,7 @@ void completeFromImage(TiledTileset& t) {
 
 std::string imageFileOf(const TiledTileset& t) {
     if (t.image.empty()) return std::string();
-    return t.image[0] == '/' ? t.image : t.folder + t.image;
+    return namedFile(t.folder, t.image);
 }
 
 TiledTileset readExternalTileset(const std::string& fileName, uint32_t firstGid) {

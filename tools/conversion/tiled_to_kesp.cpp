@@ -14,6 +14,7 @@
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
+#include "named_file.h"
 #include "platform/paths.h"
 #include "model/tileset_list.h"
 #include "text_codec.h"
@@ -380,8 +381,7 @@ private:
         }
         std::string source = kespText(t.image, "the image path of " + what);
         std::string path = source;
-        if (paths_.origin != kOriginCustom && source[0] != '/')
-            path = absolutePath(t.folder + source);
+        if (paths_.origin != kOriginCustom && source[0] != '/') path = absolutePath(namedFile(t.folder, source));
         if (repacked) path = kespText(*repacked, "the repacked image path of " + what);
         if (path.size() > 255) loss("the image path of " + what + " is longer than the 255 bytes Kesp keeps");
         assignTilesetPath(*tileset, path.c_str());

@@ -8,6 +8,7 @@
 
 #include "kesp_map.h"
 #include "layer_data.h"
+#include "named_file.h"
 #include "tiled_files.h"
 #include "tiled_read_bounds.h"
 #include "tool_error.h"
@@ -115,7 +116,7 @@ TiledTileset readTileset(const pugi::xml_node& node, const std::string& mapFolde
     tileset.folder = mapFolder;
     if (node.attribute("source")) {
         const std::string source = node.attribute("source").value();
-        const std::string path = !source.empty() && source[0] == '/' ? source : mapFolder + source;
+        const std::string path = namedFile(mapFolder, source);
         tileset = readExternalTileset(path, tileset.firstGid);
         tileset.source = source;
     } else {
