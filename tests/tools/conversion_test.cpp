@@ -2,6 +2,8 @@
 // Tiled map's tiles, tilesets and properties arrive, and what Kesp cannot keep is listed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <sstream>
 
@@ -66,7 +68,7 @@ TEST(Conversion, KespFieldsTravelAsNamedProperties) {
     ScratchFolder folder;
     KespMap map;
     testMaps()[0].build(map, folder.path());
-    const TiledMap tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}});
+    const TiledMap tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}}).map;
     auto value = [](const std::vector<TiledProperty>& properties, const std::string& name) {
         for (const TiledProperty& p : properties)
             if (p.name == name) return p.type + " " + p.value;
@@ -78,7 +80,10 @@ TEST(Conversion, KespFieldsTravelAsNamedProperties) {
     EXPECT_EQ(value(layer, "kesp.wrapy"), "none");
     EXPECT_EQ(value(layer, "kesp.collisiontileset"), "int 1");
     EXPECT_EQ(value(layer, "kesp.frameoffsetlink"), "int 6");
-    EXPECT_EQ(value(tiled.layers[2].properties, "kesp.tilewidth"), "int 8");
+    const auto third = std::find_if(tiled.layers.begin(), tiled.layers.end(),
+                                    [](const TiledLayer& l) { return l.name == "Tile Layer 3"; });
+    ASSERT_NE(third, tiled.layers.end());
+    EXPECT_EQ(value(third->properties, "kesp.tilewidth"), "int 8");
     EXPECT_EQ(value(tiled.properties, "kesp.property.kesp.blocks").substr(0, 6), "string");
     EXPECT_EQ(value(tiled.properties, "kesp.compressionlevel"), "int 6");
     EXPECT_EQ(value(tiled.properties, "name"), "string Hero of the caf\xc3\xa9");

@@ -21,8 +21,6 @@ struct ToTiledOptions {
     std::map<uint32_t, std::string> tilesetImages;  // images for tileset positions, over the file's
 };
 
-TiledMap kespToTiled(KespMap& map, const ToTiledOptions& options);
-
 // A tileset image the conversion made (see tileset_repack.h): the Kesp tileset it is for,
 // the file it belongs in (the tileset's path), and its pixels.
 struct RepackedImage {
@@ -30,6 +28,16 @@ struct RepackedImage {
     std::string file;
     Image image;
 };
+
+struct KespInTiled {
+    TiledMap map;
+    std::vector<std::string> notes;  // sub-layers that keep the form of a property, and why
+    // The picture of the value tileset that sub-layers are painted with, and the file the
+    // map names for it (beside the output, named as repacked tilesets are), when there is one.
+    std::optional<RepackedImage> valueTiles;
+};
+
+KespInTiled kespToTiled(KespMap& map, const ToTiledOptions& options);
 
 struct FromTiled {
     std::vector<std::string> losses;  // what Kesp cannot keep
@@ -65,7 +73,13 @@ constexpr const char* kOpacityBits = "kesp.opacitybits";
 constexpr const char* kTilesetLink = "kesp.tilesetlink";
 constexpr const char* kAnimationLink = "kesp.animationlink";
 constexpr const char* kFrameOffsetLink = "kesp.frameoffsetlink";
-constexpr const char* kSubLayer = "kesp.sublayer.";
+constexpr const char* kSubLayer = "kesp.sublayer.";  // a sub-layer Tiled does not paint, as a property
+constexpr const char* kSubLayerWord = " sub-layer ";   // a painted sub-layer's layer: "<its layer> sub-layer <index>"
+constexpr const char* kCellSize = "kesp.cellsize";
+constexpr const char* kDefaultValue = "kesp.defaultvalue";
+constexpr const char* kValueTileset = "kesp.values";  // the tileset of values sub-layers are painted with
+constexpr const char* kValueTilesetName = "kesp values";
+constexpr const char* kValue = "kesp.value";  // a value tile's value
 constexpr const char* kExtraTiles = "kesp.extratiles";
 constexpr const char* kColorHigh = "kesp.colorhigh";  // the high byte of a transparent colour
 }  // namespace names

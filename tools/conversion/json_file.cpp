@@ -151,6 +151,8 @@ void readTilesetBody(const Json& t, TiledTileset& tileset) {
         animations |= !member(tile, "animation").is_null();
         tileProperties |= !member(tile, "properties").is_null() || !member(tile, "type").is_null() ||
                           !member(tile, "class").is_null();
+        if (!member(tile, "properties").is_null() && listed.is_array())
+            tileset.tiles.push_back({uintMember(tile, "id", 0), readProperties(tile)});
         shapes |= !member(tile, "objectgroup").is_null();
         tileImages |= !member(tile, "image").is_null();
     }
@@ -356,6 +358,12 @@ std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level
             tileset["transparentcolor"] = text;
         }
         if (!t.properties.empty()) tileset["properties"] = propertiesJson(t.properties);
+        if (!t.tiles.empty()) {
+            Json tiles = Json::array();
+            for (const TiledTile& tile : t.tiles)
+                tiles.push_back({{"id", tile.id}, {"properties", propertiesJson(tile.properties)}});
+            tileset["tiles"] = tiles;
+        }
         tilesets.push_back(tileset);
     }
     root["tilesets"] = tilesets;

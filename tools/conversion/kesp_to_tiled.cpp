@@ -13,9 +13,12 @@
 #include "model/property_map.h"
 #include "model/sub_layer_ops.h"
 #include "platform/paths.h"
+#include "sub_layer_values.h"
 #include "text_codec.h"
 #include "tiled_files.h"
+#include "tileset_repack.h"
 #include "tool_error.h"
+#include "value_tiles.h"
 
 namespace kesp::tool {
 
@@ -60,34 +63,35 @@ class ToTiled {
 public:
     ToTiled(KespMap& map, const ToTiledOptions& options) : map_(map), options_(options) {}
 
-    TiledMap convert() {
+    KespInTiled convert() {
         chooseMapTileSize();
         convertProperties();
         planCuts();
+        planValueTiles();
         for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) convertLayer(i, map_.layers->first[i]);
-        for (const TiledLayer& l : tiled_.layers) {
-            tiled_.width = std::max(tiled_.width, l.width);
-            tiled_.height = std::max(tiled_.height, l.height);
+        for (const TiledLayer& l : result_.map.layers) {
+            result_.map.width = std::max(result_.map.width, l.width);
+            result_.map.height = std::max(result_.map.height, l.height);
         }
-        tiled_.width = std::max<uint32_t>(tiled_.width, 1);
-        tiled_.height = std::max<uint32_t>(tiled_.height, 1);
-        return std::move(tiled_);
+        result_.map.width = std::max<uint32_t>(result_.map.width, 1);
+        result_.map.height = std::max<uint32_t>(result_.map.height, 1);
+        return std::move(result_);
     }
 
 private:
     void chooseMapTileSize() {
-        tiled_.tileWidth = map_.defaultTileWidth ? map_.defaultTileWidth : 16;
-        tiled_.tileHeight = map_.defaultTileHeight ? map_.defaultTileHeight : 16;
+        result_.map.tileWidth = map_.defaultTileWidth ? map_.defaultTileWidth : 16;
+        result_.map.tileHeight = map_.defaultTileHeight ? map_.defaultTileHeight : 16;
         for (const Layer* l = map_.layers->first; l != map_.layers->last; ++l)
             if (l->tileWidth != 0 && l->tileHeight != 0) {
-                tiled_.tileWidth = l->tileWidth;
-                tiled_.tileHeight = l->tileHeight;
+                result_.map.tileWidth = l->tileWidth;
+                result_.map.tileHeight = l->tileHeight;
                 break;
             }
     }
 
     void convertProperties() {
-        auto& out = tiled_.properties;
+        auto& out = result_.map.properties;
         for (const PropertyNode* n = firstProperty(*map_.properties); n; n = nextProperty(*map_.properties, n)) {
             std::string name = utf8FromBytes(n->name());
             if (name.rfind(names::kPrefix, 0) == 0) name = names::kProperty + name;
@@ -122,7 +126,7 @@ private:
                     addCut(t, l->tileWidth, l->tileHeight);
                     used = true;
                 }
-            if (!used) addCut(t, static_cast<uint16_t>(tiled_.tileWidth), static_cast<uint16_t>(tiled_.tileHeight));
+            if (!used) addCut(t, static_cast<uint16_t>(result_.map.tileWidth), static_cast<uint16_t>(result_.map.tileHeight));
         }
         for (const Layer* l = map_.layers->first; l != map_.layers->last; ++l)
             if (l->tilesetIndex >= count && l->tileWidth != 0 && l->tileHeight != 0 && layerHasTiles(*l))
@@ -134,7 +138,83 @@ private:
             tileset.firstGid = cut.firstGid;
             nextGid += uint64_t{cut.columns} * cut.rows;
             if (nextGid > kMaxGid) throw ToolError("the tilesets hold more tiles than Tiled's tile numbers can name");
-            tiled_.tilesets.push_back(std::move(tileset));
+            result_.map.tilesets.push_back(std::move(tileset));
+        }
+    }
+
+    // Which sub-layers Tiled paints, and the value tileset they are painted with (after the
+    // Kesp tilesets), when any is.
+    void planValueTiles() {
+        for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) {
+            const Layer& l = map_.layers->first[i];
+            painted_.emplace_back();
+            uint32_t s = 0;
+            for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
+                std::string why = whyNotPainted(*sub);
+                if (why.empty() && !values_.addValuesOf(*sub, uint64_t{l.width} * l.height))
+                    why = "its values would take the value tileset beyond " + std::to_string(kMaxValueTiles) + " tiles";
+                painted_.back().push_back(why.empty());
+                if (!why.empty())
+                    result_.notes.push_back("the sub-layer " + std::to_string(s) + " of layer " + std::to_string(i) +
+                                            " stays the layer property " + names::kSubLayer + std::to_string(s) +
+                                            ": " + why);
+            }
+        }
+        bool any = false;
+        for (const std::vector<bool>& layer : painted_)
+            any = any || std::find(layer.begin(), layer.end(), true) != layer.end();
+        if (!any) return;
+        const std::vector<TiledTileset>& tilesets = result_.map.tilesets;
+        valueFirstGid_ = tilesets.empty() ? 1 : tilesets.back().firstGid + tilesets.back().tileCount;
+        TiledTileset t;
+        t.firstGid = valueFirstGid_;
+        t.name = names::kValueTilesetName;
+        t.tileWidth = result_.map.tileWidth;
+        t.tileHeight = result_.map.tileHeight;
+        t.tileCount = static_cast<uint32_t>(values_.values().size());
+        t.columns = kValueTilesetColumns;
+        RepackedImage picture;
+        picture.image = drawValueTiles(values_.values(), t.tileWidth, t.tileHeight);
+        std::vector<std::string> taken;
+        for (uint32_t k = 0; k < arrayCount(*map_.tilesets); ++k) taken.push_back(absolute(imagePath(k)));
+        picture.file = repackedImageName(absolute(options_.outputFile), t.name, taken);
+        t.image = utf8FromBytes(sourceFor(picture.file));
+        t.imageWidth = picture.image.width;
+        t.imageHeight = picture.image.height;
+        t.properties.push_back({names::kValueTileset, "bool", "true"});
+        for (uint32_t tile = 0; tile < t.tileCount; ++tile)
+            t.tiles.push_back({tile, {{names::kValue, "int", std::to_string(values_.values()[tile])}}});
+        result_.map.tilesets.push_back(std::move(t));
+        result_.valueTiles = std::move(picture);
+    }
+
+    static std::string subLayerName(uint32_t layer, uint32_t sub) {
+        return "Tile Layer " + std::to_string(layer + 1) + names::kSubLayerWord + std::to_string(sub);
+    }
+
+    // A link to a painted sub-layer names its layer; any other is the number it holds.
+    TiledProperty linkProperty(const char* name, uint32_t layer, uint8_t link) const {
+        if (link < painted_[layer].size() && painted_[layer][link]) return {name, "string", subLayerName(layer, link)};
+        return intProperty(name, link);
+    }
+
+    void addSubLayerLayers(uint32_t index, const Layer& l) {
+        uint32_t s = 0;
+        for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
+            if (!painted_[index][s]) continue;
+            TiledLayer t;
+            t.name = subLayerName(index, s);
+            t.width = l.width;
+            t.height = l.height;
+            t.gids.assign(uint64_t{l.width} * l.height, 0);
+            const int64_t fallback = defaultCellValue(*sub);
+            for (uint64_t cell = 0; sub->cells && cell < t.gids.size(); ++cell) {
+                const int64_t value = cellValue(*sub, cell);
+                if (value != fallback) t.gids[cell] = valueFirstGid_ + values_.tileOf(value);
+            }
+            t.properties.push_back(intProperty(names::kCellSize, sub->cellSize));
+            if (sub->defaultValue != 0) t.properties.push_back(intProperty(names::kDefaultValue, sub->defaultValue));
+            result_.map.layers.push_back(std::move(t));
         }
     }
 
@@ -179,7 +259,7 @@ private:
         const std::string stem = std::filesystem::path(path).stem().string();
         t.name = utf8FromBytes(stem);
         if (stem.empty()) t.name.append("tileset ").append(std::to_string(cut.kespIndex));
-        if (cut.tileWidth != tiled_.tileWidth || cut.tileHeight != tiled_.tileHeight)
+        if (cut.tileWidth != result_.map.tileWidth || cut.tileHeight != result_.map.tileHeight)
             t.name.append(" ").append(std::to_string(cut.tileWidth)).append("x").append(std::to_string(cut.tileHeight));
         t.tileWidth = cut.tileWidth;
         t.tileHeight = cut.tileHeight;
@@ -227,7 +307,7 @@ private:
         }
         auto& p = t.properties;
         if (!named) p.push_back(intProperty(names::kTileset, l.tilesetIndex));
-        if (l.tileWidth != tiled_.tileWidth || l.tileHeight != tiled_.tileHeight) {
+        if (l.tileWidth != result_.map.tileWidth || l.tileHeight != result_.map.tileHeight) {
             p.push_back(intProperty(names::kTileWidth, l.tileWidth));
             p.push_back(intProperty(names::kTileHeight, l.tileHeight));
         }
@@ -237,28 +317,33 @@ private:
         if (l.wrapX != 0) p.push_back(intProperty(names::kWrapX, l.wrapX));
         if (l.wrapY != 0) p.push_back(intProperty(names::kWrapY, l.wrapY));
         if (l.visible > 1) p.push_back(intProperty(names::kVisible, l.visible));
-        if (l.tilesetLink != kNoLink) p.push_back(intProperty(names::kTilesetLink, l.tilesetLink));
-        if (l.animationLink != kNoLink) p.push_back(intProperty(names::kAnimationLink, l.animationLink));
-        if (l.frameOffsetLink != kNoLink) p.push_back(intProperty(names::kFrameOffsetLink, l.frameOffsetLink));
+        if (l.tilesetLink != kNoLink) p.push_back(linkProperty(names::kTilesetLink, index, l.tilesetLink));
+        if (l.animationLink != kNoLink) p.push_back(linkProperty(names::kAnimationLink, index, l.animationLink));
+        if (l.frameOffsetLink != kNoLink) p.push_back(linkProperty(names::kFrameOffsetLink, index, l.frameOffsetLink));
         if (!extras.empty()) p.push_back({names::kExtraTiles, "string", extras});
         uint32_t s = 0;
         for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
+            if (painted_[index][s]) continue;
             const std::string cells(reinterpret_cast<const char*>(sub->cells), sub->cells ? cellGridBytes(*sub) : 0);
             p.push_back({names::kSubLayer + std::to_string(s), "string",
                          std::to_string(sub->cellSize) + " " + std::to_string(sub->defaultValue) + " " +
                              base64Encode(zlibCompress(cells))});
         }
-        tiled_.layers.push_back(std::move(t));
+        result_.map.layers.push_back(std::move(t));
+        addSubLayerLayers(index, l);
     }
 
     KespMap& map_;
     const ToTiledOptions& options_;
-    TiledMap tiled_;
+    KespInTiled result_;
     std::vector<Cut> cuts_;
+    ValueTiles values_;
+    uint32_t valueFirstGid_ = 0;
+    std::vector<std::vector<bool>> painted_;  // by layer, by sub-layer
 };
 
 }  // namespace
 
-TiledMap kespToTiled(KespMap& map, const ToTiledOptions& options) { return ToTiled(map, options).convert(); }
+KespInTiled kespToTiled(KespMap& map, const ToTiledOptions& options) { return ToTiled(map, options).convert(); }
 
 }  // namespace kesp::tool

@@ -17,6 +17,12 @@ struct TiledProperty {
 // Tiled's flag bits of a gid: flips and rotation.
 constexpr uint32_t kGidFlags = 0xF0000000u;
 
+// One tile's own properties in a tileset.
+struct TiledTile {
+    uint32_t id = 0;
+    std::vector<TiledProperty> properties;
+};
+
 struct TiledTileset {
     uint32_t firstGid = 1;
     std::string name;
@@ -36,6 +42,7 @@ struct TiledTileset {
     std::optional<uint32_t> transparent;  // 0xRRGGBB
     std::string source;    // an external tileset file, as the map names it
     std::vector<TiledProperty> properties;
+    std::vector<TiledTile> tiles;  // the tiles that have properties of their own
     std::vector<std::string> unsupported;  // what it holds that Kesp cannot, in words
 };
 

@@ -16,6 +16,7 @@
 #include "model/property_map.h"
 #include "named_file.h"
 #include "platform/paths.h"
+#include "sub_layer_values.h"
 #include "model/tileset_list.h"
 #include "text_codec.h"
 #include "tiled_files.h"
@@ -89,7 +90,26 @@ bool floatKeeps(const std::string& text, float& value) {
 struct TilesetUse {
     uint32_t kespIndex = 0;
     bool placeholder = false;
+    bool values = false;  // the value tileset sub-layers are painted with: no Kesp tileset
     std::string name;
+};
+
+// A sub-layer painted in Tiled, read from its layer, waiting for its place among its layer's
+// sub-layers (those kept as properties hold their indices).
+struct PaintedSubLayer {
+    std::string name;
+    uint8_t cellSize = 1;
+    uint32_t defaultValue = 0;
+    std::vector<uint8_t> cells;  // the layer's cells, cellSize bytes each
+};
+
+// A Kesp layer made from a Tiled tile layer, whose sub-layers and links to them are settled
+// once the sub-layers' layers that follow it have been read.
+struct OpenLayer {
+    uint32_t index = 0;
+    const std::vector<TiledProperty>* properties = nullptr;
+    std::string what;
+    std::vector<PaintedSubLayer> painted;
 };
 
 class FromTiledMap {
@@ -130,8 +150,14 @@ public:
         for (const TiledLayer* layer : flat) {
             layerName_ = layer->name;
             layerWhat_ = "the layer " + quoted(layer->name);
+            if (isSubLayerLayer(*layer)) {
+                readPaintedSubLayer(*layer);
+                continue;
+            }
+            closeLayer();
             convertLayer(*layer);
         }
+        closeLayer();
         layerWhat_.clear();
         tellLayerLosses();
         // A game finds its layers by number: names are the editor's, told but not counted
@@ -325,6 +351,11 @@ private:
             const TiledTileset& t = tiled_.tilesets[tiledIndex];
             TilesetUse use;
             use.name = t.name;
+            if (const TiledProperty* values = find(t.properties, names::kValueTileset); values && values->value == "true") {
+                use.values = true;
+                uses_.push_back(use);
+                continue;
+            }
             const TiledProperty* index = find(t.properties, names::kIndex);
             int64_t wanted = -1;
             if (index && (!parseInt(index->value, wanted) || wanted < 0 || wanted > 254)) wanted = -1;
@@ -486,7 +517,7 @@ private:
         };
         std::vector<Part> parts;
         std::vector<int> partOfUse(tiled_.tilesets.size(), -1);
-        uint64_t flipped = 0, nameless = 0, beyond = 0;
+        uint64_t flipped = 0, nameless = 0, beyond = 0, values = 0;
         const size_t cells = l.gids.size();
         for (size_t i = 0; i < cells; ++i) {
             const uint32_t gid = l.gids[i];
@@ -504,6 +535,10 @@ private:
             if (id == 0) continue;
             if (use < 0) {
                 ++nameless;
+                continue;
+            }
+            if (uses_[use].values) {
+                ++values;
                 continue;
             }
             const TiledTileset& t = tiled_.tilesets[use];
@@ -529,6 +564,7 @@ private:
         tileLoss(flipped, " flipped or rotated; Kesp keeps them unflipped");
         tileLoss(nameless, " of no tileset; they are left empty");
         tileLoss(beyond, " beyond the 255 columns and rows a Kesp tile can name; they are left empty");
+        tileLoss(values, " value tiles, which only a sub-layer's layer takes; they are left empty");
         if (parts.empty()) {
             int64_t index = 0;
             intProperty(l.properties, names::kTileset, 0, 255, index, what);
@@ -572,12 +608,14 @@ private:
         if (intProperty(p, names::kWrapX, 0, 255, value, what)) layer->wrapX = static_cast<uint8_t>(value);
         if (intProperty(p, names::kWrapY, 0, 255, value, what)) layer->wrapY = static_cast<uint8_t>(value);
         if (intProperty(p, names::kCollisionTileset, 0, 255, value, what)) layer->collisionTilesetIndex = static_cast<uint8_t>(value);
-        if (intProperty(p, names::kTilesetLink, 0, 255, value, what)) layer->tilesetLink = static_cast<uint8_t>(value);
-        if (intProperty(p, names::kAnimationLink, 0, 255, value, what)) layer->animationLink = static_cast<uint8_t>(value);
-        if (intProperty(p, names::kFrameOffsetLink, 0, 255, value, what)) layer->frameOffsetLink = static_cast<uint8_t>(value);
-        if (!first) return;
+        if (!first) {
+            for (const char* name : {names::kTilesetLink, names::kAnimationLink, names::kFrameOffsetLink})
+                if (const TiledProperty* link = find(p, name); link && parseInt(link->value, value) && value >= 0 && value <= 255)
+                    linkField(*layer, name) = static_cast<uint8_t>(value);
+            return;
+        }
         if (const TiledProperty* extras = find(p, names::kExtraTiles)) applyExtras(*layer, extras->value, what);
-        addSubLayers(*layer, p, what);
+        open_ = OpenLayer{arrayCount(*map_.layers) - 1, &p, what, {}};
         for (const TiledProperty& property : p)
             if (!knownLayerProperty(property.name)) loss(what + " has the property " + quoted(property.name));
     }
@@ -642,38 +680,168 @@ private:
         }
     }
 
-    void addSubLayers(Layer& layer, const Properties& p, const std::string& what) {
-        for (uint32_t s = 0;; ++s) {
-            const TiledProperty* sub = find(p, names::kSubLayer + std::to_string(s));
-            if (!sub) return;
-            const std::string& text = sub->value;
-            const size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
-            int64_t cellSize = 0, defaultValue = 0;
-            if (b == std::string::npos || !parseInt(text.substr(0, a), cellSize) || cellSize < 0 || cellSize > 255 ||
-                !parseInt(text.substr(a + 1, b - a - 1), defaultValue) || defaultValue < 0 || defaultValue > UINT32_MAX) {
-                loss(what + ": " + sub->name + " is malformed; the sub-layer is left out");
-                continue;
+    static uint8_t& linkField(Layer& layer, const char* name) {
+        return name == names::kTilesetLink     ? layer.tilesetLink
+               : name == names::kAnimationLink ? layer.animationLink
+                                               : layer.frameOffsetLink;
+    }
+
+    // A sub-layer's layer: its name ends "sub-layer", or "sub-layer" and a number.
+    static bool isSubLayerLayer(const TiledLayer& l) {
+        if (l.kind != TiledLayer::Kind::kTiles) return false;
+        std::string name = l.name;
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        const std::string word = "sub-layer";
+        return name.size() >= word.size() && name.compare(name.size() - word.size(), word.size(), word) == 0;
+    }
+
+    // The value a value tile stands for: its "kesp.value", else its number among the first 256.
+    std::optional<int64_t> valueOfTile(const TiledTileset& t, uint32_t local) const {
+        for (const TiledTile& tile : t.tiles)
+            if (tile.id == local)
+                if (const TiledProperty* value = find(tile.properties, names::kValue)) {
+                    int64_t v = 0;
+                    if (parseInt(value->value, v)) return v;
+                    return std::nullopt;
+                }
+        if (local < kByteValues) return local;
+        return std::nullopt;
+    }
+
+    void readPaintedSubLayer(const TiledLayer& l) {
+        const std::string& what = layerWhat_;
+        if (!open_) {
+            loss(what + " is a sub-layer's layer with no tile layer before it to belong to; it is left out");
+            return;
+        }
+        const Layer& owner = map_.layers->first[open_->index];
+        PaintedSubLayer sub;
+        sub.name = l.name;
+        int64_t value = 0;
+        if (intProperty(l.properties, names::kCellSize, 1, 4, value, what)) {
+            if (value == 3) loss(what + ": kesp.cellsize is 1, 2 or 4; the sub-layer's cells are 1 byte");
+            else sub.cellSize = static_cast<uint8_t>(value);
+        }
+        if (intProperty(l.properties, names::kDefaultValue, INT32_MIN, UINT32_MAX, value, what))
+            sub.defaultValue = static_cast<uint32_t>(value);
+        for (const TiledProperty& property : l.properties)
+            if (property.name != names::kCellSize && property.name != names::kDefaultValue)
+                loss(what + " has the property " + quoted(property.name));
+        const uint64_t cells = uint64_t{owner.width} * owner.height;
+        if (l.width != owner.width || l.height != owner.height)
+            loss(what + " is " + std::to_string(l.width) + " x " + std::to_string(l.height) + " cells, its layer " +
+                 std::to_string(owner.width) + " x " + std::to_string(owner.height) + "; the cells they share are kept");
+        sub.cells.resize(cells * sub.cellSize);
+        SubLayer view{};
+        view.cellSize = sub.cellSize;
+        view.slotShift = sub.cellSize == 4 ? 2 : sub.cellSize == 2 ? 1 : 0;
+        view.defaultValue = sub.defaultValue;
+        view.cells = sub.cells.data();
+        const int64_t fallback = defaultCellValue(view);
+        uint64_t notValues = 0, cut = 0;
+        for (uint32_t y = 0; y < owner.height; ++y)
+            for (uint32_t x = 0; x < owner.width; ++x) {
+                const uint64_t cell = uint64_t{y} * owner.width + x;
+                std::optional<int64_t> v = fallback;
+                if (x < l.width && y < l.height) {
+                    const uint32_t id = l.gids[uint64_t{y} * l.width + x] & ~kGidFlags;
+                    const int use = id == 0 ? -1 : findUse(id);
+                    if (use >= 0 && uses_[use].values) v = valueOfTile(tiled_.tilesets[use], id - tiled_.tilesets[use].firstGid);
+                    else if (id != 0) v = std::nullopt;
+                    if (!v) {
+                        ++notValues;
+                        v = fallback;
+                    }
+                }
+                if (!storeCellValue(view, cell, *v)) ++cut;
             }
+        tileLoss(notValues, " painted with tiles that name no value; they keep the default value");
+        tileLoss(cut, " set to values their cells cannot hold; they keep the values' low bytes");
+        open_->painted.push_back(std::move(sub));
+    }
+
+    // The open layer's sub-layers in their places: those kept as properties at their indices,
+    // the painted ones in order around them; then its links, which may name painted ones.
+    void closeLayer() {
+        if (!open_) return;
+        const std::string savedWhat = layerWhat_;
+        layerWhat_ = open_->what;
+        Layer& layer = map_.layers->first[open_->index];
+        const Properties& p = *open_->properties;
+        const std::string& what = open_->what;
+        uint32_t highest = 0;
+        bool anyProperty = false;
+        for (const TiledProperty& property : p) {
+            int64_t index = 0;
+            if (startsWith(property.name, names::kSubLayer) &&
+                parseInt(property.name.substr(std::string(names::kSubLayer).size()), index) && index >= 0 && index < 256) {
+                highest = std::max(highest, static_cast<uint32_t>(index));
+                anyProperty = true;
+            }
+        }
+        std::vector<std::string> tiledNames;
+        size_t nextPainted = 0;
+        for (uint32_t s = 0; (anyProperty && s <= highest) || nextPainted < open_->painted.size(); ++s) {
             if (arrayCount(layer.subLayers) >= kMaxStoredSubLayers) {
                 loss(what + ": sub-layers beyond the " + std::to_string(kMaxStoredSubLayers) + " a file holds");
-                return;
+                break;
             }
-            if (!addSubLayer(layer, static_cast<int8_t>(cellSize), static_cast<uint32_t>(defaultValue)))
-                throw ToolError(what + ": out of memory");
-            SubLayer& added = layer.subLayers.last[-1];
-            const uint64_t bytes = layer.tiles ? (uint64_t{layer.width} * layer.height) << added.slotShift : 0;
-            std::string cells(bytes, '\0');
-            try {
-                inflateExactly(base64Decode(text.substr(b + 1)), reinterpret_cast<uint8_t*>(cells.data()), bytes, false);
-            } catch (const ToolError&) {
-                cells.clear();
+            if (const TiledProperty* sub = find(p, names::kSubLayer + std::to_string(s))) {
+                addPropertySubLayer(layer, *sub, what);
+                tiledNames.emplace_back();
+            } else if (nextPainted < open_->painted.size()) {
+                const PaintedSubLayer& painted = open_->painted[nextPainted++];
+                if (!addSubLayer(layer, static_cast<int8_t>(painted.cellSize), painted.defaultValue))
+                    throw ToolError(what + ": out of memory");
+                SubLayer& added = layer.subLayers.last[-1];
+                for (uint64_t cell = 0; added.cells && cell < uint64_t{added.width} * added.height; ++cell)
+                    std::memcpy(added.cells + (cell << added.slotShift), &painted.cells[cell * painted.cellSize], painted.cellSize);
+                tiledNames.push_back(painted.name);
             }
-            if (cells.size() != bytes) {
-                loss(what + ": " + sub->name + " does not hold the layer's cells; they keep the default value");
+        }
+        for (const char* name : {names::kTilesetLink, names::kAnimationLink, names::kFrameOffsetLink}) {
+            const TiledProperty* link = find(p, name);
+            if (!link) continue;
+            int64_t value = 0;
+            if (parseInt(link->value, value) && value >= 0 && value <= 255) {
+                linkField(layer, name) = static_cast<uint8_t>(value);
                 continue;
             }
-            if (bytes) std::memcpy(added.cells, cells.data(), bytes);
+            const auto named = std::find(tiledNames.begin(), tiledNames.end(), link->value);
+            if (!link->value.empty() && named != tiledNames.end())
+                linkField(layer, name) = static_cast<uint8_t>(named - tiledNames.begin());
+            else
+                loss(what + ": " + name + " names no sub-layer of the layer (" + quoted(link->value) + ")");
         }
+        open_.reset();
+        layerWhat_ = savedWhat;
+    }
+
+    void addPropertySubLayer(Layer& layer, const TiledProperty& sub, const std::string& what) {
+        const std::string& text = sub.value;
+        const size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
+        int64_t cellSize = 0, defaultValue = 0;
+        if (b == std::string::npos || !parseInt(text.substr(0, a), cellSize) || cellSize < 0 || cellSize > 255 ||
+            !parseInt(text.substr(a + 1, b - a - 1), defaultValue) || defaultValue < 0 || defaultValue > UINT32_MAX) {
+            loss(what + ": " + sub.name + " is malformed; the sub-layer is left out");
+            return;
+        }
+        if (!addSubLayer(layer, static_cast<int8_t>(cellSize), static_cast<uint32_t>(defaultValue)))
+            throw ToolError(what + ": out of memory");
+        SubLayer& added = layer.subLayers.last[-1];
+        const uint64_t bytes = layer.tiles ? (uint64_t{layer.width} * layer.height) << added.slotShift : 0;
+        std::string cells(bytes, '\0');
+        try {
+            inflateExactly(base64Decode(text.substr(b + 1)), reinterpret_cast<uint8_t*>(cells.data()), bytes, false);
+        } catch (const ToolError&) {
+            cells.clear();
+        }
+        if (cells.size() != bytes) {
+            loss(what + ": " + sub.name + " does not hold the layer's cells; they keep the default value");
+            return;
+        }
+        if (bytes) std::memcpy(added.cells, cells.data(), bytes);
     }
 
     const TiledMap& tiled_;
@@ -690,6 +858,7 @@ private:
     std::vector<LayerLoss> layerLosses_;
     std::vector<std::string> groups_, objectLayers_, imageLayers_;  // lost, by kind, in the order met
     std::vector<std::string> namedTileLayers_;  // names that do not come back
+    std::optional<OpenLayer> open_;             // the Kesp layer whose sub-layers' layers may follow
 };
 
 }  // namespace

@@ -94,6 +94,7 @@ void readTilesetBody(const pugi::xml_node& node, TiledTileset& tileset) {
     for (const pugi::xml_node& tile : node.children("tile")) {
         animations |= static_cast<bool>(tile.child("animation"));
         tileProperties |= tile.child("properties") || tile.attribute("type") || tile.attribute("class");
+        if (tile.child("properties")) tileset.tiles.push_back({uintAttribute(tile, "id"), readProperties(tile)});
         shapes |= static_cast<bool>(tile.child("objectgroup"));
         tileImages |= static_cast<bool>(tile.child("image"));
     }
@@ -315,6 +316,11 @@ std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
             if (t.transparent) image.append_attribute("trans") = hexColor(*t.transparent).c_str();
             image.append_attribute("width") = t.imageWidth;
             image.append_attribute("height") = t.imageHeight;
+        }
+        for (const TiledTile& tile : t.tiles) {
+            pugi::xml_node element = node.append_child("tile");
+            element.append_attribute("id") = tile.id;
+            writeProperties(element, tile.properties);
         }
     }
     const std::string compression = compressionOf(encoding);

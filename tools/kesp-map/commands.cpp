@@ -356,8 +356,14 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
     }
     requireGivenTilesets(map, options);
     ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level, options.tilesetImages};
-    const TiledMap tiled = kespToTiled(map, tiledOptions);
-    writeOutputBytes(out, *to == MapFormat::kTmx ? writeTmx(tiled, convert.encoding) : writeTiledJson(tiled, convert.encoding));
+    const KespInTiled tiled = kespToTiled(map, tiledOptions);
+    printCounted(err, "kesp-map: note: ", tiled.notes);
+    if (tiled.valueTiles) {
+        progressStep("writing " + tiled.valueTiles->file);
+        savePng(tiled.valueTiles->file, tiled.valueTiles->image);
+    }
+    writeOutputBytes(out, *to == MapFormat::kTmx ? writeTmx(tiled.map, convert.encoding)
+                                                 : writeTiledJson(tiled.map, convert.encoding));
     return 0;
 }
 

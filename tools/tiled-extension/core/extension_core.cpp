@@ -55,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
                 return refuse(std::string(kmapFile) + " does not open as a Kesp map: offset " +
                               std::to_string(read.load.reports[i].offset) + ": " +
                               describe(read.load.reports[i], read.load.reportNames[i]));
-        const TiledMap tiled = kespToTiled(map, ToTiledOptions{paths, jsonFile, read.level, {}});
+        const TiledMap tiled = kespToTiled(map, ToTiledOptions{paths, jsonFile, read.level, {}}).map;
         // Tiled reads the layer data at once and compresses it anew whenever it writes the map.
         writeOutputBytes(jsonFile, writeTiledJson(tiled, DataEncoding::kZlib, kFastestDataLevel));
         message.clear();

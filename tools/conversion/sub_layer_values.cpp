@@ -1,0 +1,83 @@
+#include "sub_layer_values.h"
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+namespace kesp::tool {
+
+namespace {
+
+bool paintedSize(const SubLayer& sub) {
+    return (sub.cellSize == 1 && sub.slotShift == 0) || (sub.cellSize == 2 && sub.slotShift == 1) ||
+           (sub.cellSize == 4 && sub.slotShift == 2);
+}
+
+int64_t valueOfBytes(const uint8_t* bytes, uint8_t cellSize) {
+    uint32_t value = 0;
+    for (uint8_t i = 0; i < cellSize; ++i) value |= uint32_t{bytes[i]} << (8 * i);
+    return cellSize == 4 ? int64_t{static_cast<int32_t>(value)} : int64_t{value};
+}
+
+bool readsAsFloat(int64_t value) {
+    if (value > -(int64_t{1} << 24) && value < (int64_t{1} << 24)) return false;
+    const uint32_t bits = static_cast<uint32_t>(value);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    const float magnitude = std::fabs(f);
+    return std::isfinite(f) && magnitude >= 1.0f / (1 << 20) && magnitude <= static_cast<float>(1 << 24);
+}
+
+}  // namespace
+
+int64_t cellValue(const SubLayer& sub, uint64_t cell) { return valueOfBytes(sub.cells + (cell << sub.slotShift), sub.cellSize); }
+
+int64_t defaultCellValue(const SubLayer& sub) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(sub.defaultValue), static_cast<uint8_t>(sub.defaultValue >> 8),
+                              static_cast<uint8_t>(sub.defaultValue >> 16), static_cast<uint8_t>(sub.defaultValue >> 24)};
+    return valueOfBytes(bytes, sub.cellSize);
+}
+
+bool storeCellValue(SubLayer& sub, uint64_t cell, int64_t value) {
+    const bool fits = sub.cellSize == 4 ? value >= INT32_MIN && value <= UINT32_MAX
+                                        : value >= 0 && value < (int64_t{1} << (8 * sub.cellSize));
+    uint8_t* at = sub.cells + (cell << sub.slotShift);
+    for (uint8_t i = 0; i < sub.cellSize; ++i) at[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    return fits;
+}
+
+std::string whyNotPainted(const SubLayer& sub) {
+    if (!paintedSize(sub)) return "its cells are " + std::to_string(sub.cellSize) + " bytes (tiles paint cells of 1, 2 or 4)";
+    if (sub.cellSize != 4 || !sub.cells) return "";
+    const int64_t fallback = defaultCellValue(sub);
+    for (uint64_t cell = 0; cell < uint64_t{sub.width} * sub.height; ++cell) {
+        const int64_t value = cellValue(sub, cell);
+        if (value != fallback && readsAsFloat(value)) return "its cells hold floats";
+    }
+    return "";
+}
+
+ValueTiles::ValueTiles() {
+    for (uint32_t v = 0; v < kByteValues; ++v) {
+        tiles_[v] = v;
+        values_.push_back(v);
+    }
+}
+
+bool ValueTiles::addValuesOf(const SubLayer& sub, uint64_t cells) {
+    std::set<int64_t> added;
+    const int64_t fallback = defaultCellValue(sub);
+    for (uint64_t cell = 0; sub.cells && cell < cells; ++cell) {
+        const int64_t value = cellValue(sub, cell);
+        if (value == fallback || tiles_.count(value)) continue;
+        added.insert(value);
+        if (values_.size() + added.size() > kMaxValueTiles) return false;
+    }
+    for (int64_t value : added) {
+        tiles_[value] = static_cast<uint32_t>(values_.size());
+        values_.push_back(value);
+    }
+    return true;
+}
+
+}  // namespace kesp::tool
