@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "conversion.h"
 #include "image_file.h"
@@ -171,10 +172,12 @@ private:
         t.name = names::kValueTilesetName;
         t.tileWidth = result_.map.tileWidth;
         t.tileHeight = result_.map.tileHeight;
-        t.tileCount = static_cast<uint32_t>(values_.values().size());
+        const std::vector<int64_t> values = values_.values();
+        valueTile_ = values_.tiles();
+        t.tileCount = static_cast<uint32_t>(values.size());
         t.columns = kValueTilesetColumns;
         RepackedImage picture;
-        picture.image = drawValueTiles(values_.values(), t.tileWidth, t.tileHeight);
+        picture.image = drawValueTiles(values, t.tileWidth, t.tileHeight);
         std::vector<std::string> taken;
         for (uint32_t k = 0; k < arrayCount(*map_.tilesets); ++k) taken.push_back(absolute(imagePath(k)));
         picture.file = repackedImageName(absolute(options_.outputFile), t.name, taken);
@@ -183,7 +186,7 @@ private:
         t.imageHeight = picture.image.height;
         t.properties.push_back({names::kValueTileset, "bool", "true"});
         for (uint32_t tile = 0; tile < t.tileCount; ++tile)
-            t.tiles.push_back({tile, {{names::kValue, "int", std::to_string(values_.values()[tile])}}});
+            t.tiles.push_back({tile, {{names::kValue, "int", std::to_string(values[tile])}}});
         result_.map.tilesets.push_back(std::move(t));
         result_.valueTiles = std::move(picture);
     }
@@ -210,7 +213,7 @@ private:
             const int64_t fallback = defaultCellValue(*sub);
             for (uint64_t cell = 0; sub->cells && cell < t.gids.size(); ++cell) {
                 const int64_t value = cellValue(*sub, cell);
-                if (value != fallback) t.gids[cell] = valueFirstGid_ + values_.tileOf(value);
+                if (value != fallback) t.gids[cell] = valueFirstGid_ + valueTile_.at(value);
             }
             t.properties.push_back(intProperty(names::kCellSize, sub->cellSize));
             if (sub->defaultValue != 0) t.properties.push_back(intProperty(names::kDefaultValue, sub->defaultValue));
@@ -338,6 +341,7 @@ private:
     KespInTiled result_;
     std::vector<Cut> cuts_;
     ValueTiles values_;
+    std::map<int64_t, uint32_t> valueTile_;  // the value tileset's tile of each value
     uint32_t valueFirstGid_ = 0;
     std::vector<std::vector<bool>> painted_;  // by layer, by sub-layer
 };

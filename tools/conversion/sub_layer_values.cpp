@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
 
 namespace kesp::tool {
 
@@ -57,27 +56,31 @@ std::string whyNotPainted(const SubLayer& sub) {
     return "";
 }
 
-ValueTiles::ValueTiles() {
-    for (uint32_t v = 0; v < kByteValues; ++v) {
-        tiles_[v] = v;
-        values_.push_back(v);
-    }
-}
-
 bool ValueTiles::addValuesOf(const SubLayer& sub, uint64_t cells) {
     std::set<int64_t> added;
     const int64_t fallback = defaultCellValue(sub);
     for (uint64_t cell = 0; sub.cells && cell < cells; ++cell) {
         const int64_t value = cellValue(sub, cell);
-        if (value == fallback || tiles_.count(value)) continue;
+        if (value == fallback || (value >= 0 && value < kByteValues) || others_.count(value)) continue;
         added.insert(value);
-        if (values_.size() + added.size() > kMaxValueTiles) return false;
+        if (kByteValues + others_.size() + added.size() > kMaxValueTiles) return false;
     }
-    for (int64_t value : added) {
-        tiles_[value] = static_cast<uint32_t>(values_.size());
-        values_.push_back(value);
-    }
+    others_.insert(added.begin(), added.end());
     return true;
+}
+
+std::vector<int64_t> ValueTiles::values() const {
+    std::vector<int64_t> all;
+    for (uint32_t v = 0; v < kByteValues; ++v) all.push_back(v);
+    all.insert(all.end(), others_.begin(), others_.end());
+    return all;
+}
+
+std::map<int64_t, uint32_t> ValueTiles::tiles() const {
+    std::map<int64_t, uint32_t> tiles;
+    const std::vector<int64_t> all = values();
+    for (uint32_t tile = 0; tile < all.size(); ++tile) tiles[all[tile]] = tile;
+    return tiles;
 }
 
 }  // namespace kesp::tool

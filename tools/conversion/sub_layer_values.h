@@ -5,6 +5,7 @@
 // are painted; other sub-layers keep the form of a layer property.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,20 +31,18 @@ bool storeCellValue(SubLayer& sub, uint64_t cell, int64_t value);
 std::string whyNotPainted(const SubLayer& sub);
 
 // The values of the value tileset, in tile order: 0 to 255, then the others sub-layers use,
-// added a sub-layer at a time while they fit.
+// in order, added a sub-layer at a time while they fit.
 class ValueTiles {
 public:
-    ValueTiles();
     // Adds the values the sub-layer's cells hold (but its default); false, adding nothing,
     // when they would take the tileset beyond kMaxValueTiles.
     bool addValuesOf(const SubLayer& sub, uint64_t cells);
-    // The tile of a value added before.
-    uint32_t tileOf(int64_t value) const { return tiles_.at(value); }
-    const std::vector<int64_t>& values() const { return values_; }
+    // The values in tile order, and the tile of each, once all are added.
+    std::vector<int64_t> values() const;
+    std::map<int64_t, uint32_t> tiles() const;
 
 private:
-    std::vector<int64_t> values_;
-    std::map<int64_t, uint32_t> tiles_;
+    std::set<int64_t> others_;  // beyond 0 to 255
 };
 
 }  // namespace kesp::tool
