@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/tools/tool_fixture.h"
@@ -99,7 +100,10 @@ bool expectSameTiledMap(const std::string& kmap, const std::string& folder) {
     EXPECT_EQ(converted.status, 0) << converted.err;
     const Outcome again = tiled()("--export-map tmx " + quote(folder + "/km.tmx") + " " + quote(folder + "/again.tmx"));
     EXPECT_EQ(again.status, 0) << again.err;
-    const std::string a = readText(folder + "/ext.tmx"), b = readText(folder + "/again.tmx");
+    // The value tileset's picture is named after each map (and opening writes none).
+    static const std::regex valuePicture("source=\"[^\"]*kesp_values[^\"]*\\.png\"");
+    const std::string a = std::regex_replace(readText(folder + "/ext.tmx"), valuePicture, "source=\"values\""),
+                      b = std::regex_replace(readText(folder + "/again.tmx"), valuePicture, "source=\"values\"");
     EXPECT_EQ(a, b);
     return ours.status == 0 && converted.status == 0 && again.status == 0 && !a.empty() && a == b;
 }

@@ -19,6 +19,7 @@ struct ToTiledOptions {
     std::string outputFile;                     // image paths are written relative to it
     std::optional<int32_t> level;               // the compression level the Kesp file was written at
     std::map<uint32_t, std::string> tilesetImages;  // images for tileset positions, over the file's
+    std::string valueTilesBeside;  // the file the value tileset's picture is named after, when not outputFile
 };
 
 // A tileset image the conversion made (see tileset_repack.h): the Kesp tileset it is for,

@@ -180,7 +180,8 @@ private:
         picture.image = drawValueTiles(values, t.tileWidth, t.tileHeight);
         std::vector<std::string> taken;
         for (uint32_t k = 0; k < arrayCount(*map_.tilesets); ++k) taken.push_back(absolute(imagePath(k)));
-        picture.file = repackedImageName(absolute(options_.outputFile), t.name, taken);
+        const std::string& beside = options_.valueTilesBeside.empty() ? options_.outputFile : options_.valueTilesBeside;
+        picture.file = repackedImageName(absolute(beside), t.name, taken);
         t.image = utf8FromBytes(sourceFor(picture.file));
         t.imageWidth = picture.image.width;
         t.imageHeight = picture.image.height;

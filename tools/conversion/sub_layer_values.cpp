@@ -7,11 +7,6 @@ namespace kesp::tool {
 
 namespace {
 
-bool paintedSize(const SubLayer& sub) {
-    return (sub.cellSize == 1 && sub.slotShift == 0) || (sub.cellSize == 2 && sub.slotShift == 1) ||
-           (sub.cellSize == 4 && sub.slotShift == 2);
-}
-
 int64_t valueOfBytes(const uint8_t* bytes, uint8_t cellSize) {
     uint32_t value = 0;
     for (uint8_t i = 0; i < cellSize; ++i) value |= uint32_t{bytes[i]} << (8 * i);
@@ -28,6 +23,11 @@ bool readsAsFloat(int64_t value) {
 }
 
 }  // namespace
+
+bool wholeNumberCells(const SubLayer& sub) {
+    return (sub.cellSize == 1 && sub.slotShift == 0) || (sub.cellSize == 2 && sub.slotShift == 1) ||
+           (sub.cellSize == 4 && sub.slotShift == 2);
+}
 
 int64_t cellValue(const SubLayer& sub, uint64_t cell) { return valueOfBytes(sub.cells + (cell << sub.slotShift), sub.cellSize); }
 
@@ -46,7 +46,7 @@ bool storeCellValue(SubLayer& sub, uint64_t cell, int64_t value) {
 }
 
 std::string whyNotPainted(const SubLayer& sub) {
-    if (!paintedSize(sub)) return "its cells are " + std::to_string(sub.cellSize) + " bytes (tiles paint cells of 1, 2 or 4)";
+    if (!wholeNumberCells(sub)) return "its cells are " + std::to_string(sub.cellSize) + " bytes (tiles paint cells of 1, 2 or 4)";
     if (sub.cellSize != 4 || !sub.cells) return "";
     const int64_t fallback = defaultCellValue(sub);
     for (uint64_t cell = 0; cell < uint64_t{sub.width} * sub.height; ++cell) {

@@ -17,7 +17,10 @@ namespace kesp::tool {
 constexpr uint32_t kMaxValueTiles = 4096;
 constexpr uint32_t kByteValues = 256;
 
-// The value of a cell as the game reads it with "SubLayerIntVal(": a 1- or 2-byte cell zero-
+// Cells of 1, 2 or 4 bytes, each filling its slot: the values the game reads as whole numbers.
+bool wholeNumberCells(const SubLayer& sub);
+
+// The value of a cell (of whole-number cells) as the game reads it with "SubLayerIntVal(": a 1- or 2-byte cell zero-
 // extended, a 4-byte cell as a signed 32-bit number.
 int64_t cellValue(const SubLayer& sub, uint64_t cell);
 // The value the sub-layer's default gives its cells.

@@ -18,6 +18,7 @@
 #include "render.h"
 #include "text_codec.h"
 #include "tiled_files.h"
+#include "sub_layer_values.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -210,9 +211,19 @@ void infoText(std::ostream& out, const std::string& file, MapFormat format, Kesp
         out << "     links: tileset " << int(l.tilesetLink) << ", animation " << int(l.animationLink)
             << ", frame offset " << int(l.frameOffsetLink) << " (255: none)\n";
         uint32_t s = 0;
-        for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s)
+        for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
             out << "     sub-layer " << s << ": cell size " << int(sub->cellSize) << " (" << (1u << sub->slotShift)
-                << "-byte cells), default " << sub->defaultValue << "\n";
+                << "-byte cells), default " << sub->defaultValue;
+            if (wholeNumberCells(*sub) && sub->cells) {
+                int64_t low = INT64_MAX, high = INT64_MIN;
+                for (uint64_t cell = 0; cell < uint64_t{sub->width} * sub->height; ++cell) {
+                    low = std::min(low, cellValue(*sub, cell));
+                    high = std::max(high, cellValue(*sub, cell));
+                }
+                out << ", values " << low << " to " << high;
+            }
+            out << "\n";
+        }
     }
     out << "properties: " << map.properties->count << "\n";
     for (const PropertyNode* n = firstProperty(*map.properties); n; n = nextProperty(*map.properties, n)) {

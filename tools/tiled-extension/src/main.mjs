@@ -145,6 +145,19 @@ function openingJsonFile(fileName) {
   throw failure || new Error(`no folder takes the map of ${fileName}`);
 }
 
+// The value tileset sub-layers are painted with gets its picture from memory: opening a map
+// writes no image. Cutting the tiles anew takes their properties, which are put back.
+function paintValueTiles(map, pixels, width, height) {
+  const tileset = map.tilesets.find((t) => t.property('kesp.values') === true);
+  if (!tileset) return;
+  const values = tileset.tiles.map((tile) => [tile.id, tile.property('kesp.value')]);
+  const buffer = pixels.buffer.slice(pixels.byteOffset, pixels.byteOffset + pixels.byteLength);
+  tileset.loadFromImage(new Image(buffer, width, height, Image.Format_ARGB32), tileset.image);
+  for (const [id, value] of values) {
+    if (value !== undefined) tileset.tile(id).setProperty('kesp.value', value);
+  }
+}
+
 function readKesp(givenName) {
   const fileName = absoluteFile(givenName);
   const json = openingJsonFile(fileName);
@@ -154,6 +167,8 @@ function readKesp(givenName) {
     writeBytes(json, takeWritten(json));
     const map = tiled.mapFormat('json').read(json);
     if (!map) throw new Error(`Tiled did not take the map of ${fileName}`);
+    const values = /^values: (\d+) (\d+) (.+)$/.exec(opened.message);
+    if (values) paintValueTiles(map, takeWritten(values[3]), Number(values[1]), Number(values[2]));
     return map;
   } finally {
     removeFile(json);
