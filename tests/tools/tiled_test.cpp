@@ -2,6 +2,7 @@
 // and `tmxrasterizer`, run headless.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <regex>
@@ -9,6 +10,7 @@
 #include <stb/stb_image_write.h>
 
 #include "commands.h"
+#include "model/layer_sub_layers.h"
 #include "tests/tools/tool_fixture.h"
 
 namespace kesp::test {
@@ -298,6 +300,45 @@ TEST(Tiled, JpegTilesetsDrawAsTiledDecodesThem) {
               "0,5,6,0,7,0,8,0</data></layer>\n</map>\n");
     convert(folder / "map.tmx", folder / "map.kmap", "--strict");
     EXPECT_EQ(drawsAsTiledDraws(folder / "map.tmx", folder / "map.kmap", pictures), "");
+}
+
+// Sub-layers painted with value tiles over their layers, one layer translucent and one
+// hidden (its sub-layers, layers of their own in Tiled, show all the same): kesp-map render --sub-layers draws the converted map as Tiled draws it.
+TEST(Tiled, PaintedSubLayersDrawAsTiledShowsThem) {
+    ScratchFolder folder;
+    savePng(folder / "grass.png", tileImage(4, 2, 16, 16));
+    KespMap map;
+    addTileset(map, folder / "grass.png");
+    for (int k = 0; k < 2; ++k) {
+        Layer& layer = addLayer(map, 6, 4);
+        fillTiles(layer, [](uint32_t x, uint32_t y) { return Tile{uint8_t((x + y) % 4), uint8_t(y % 2)}; });
+        ASSERT_TRUE(addSubLayer(layer, 1, 0));
+        ASSERT_TRUE(addSubLayer(layer, 2, 5));
+        SubLayer& walls = layer.subLayers.first[0];
+        SubLayer& heights = layer.subLayers.first[1];
+        for (uint32_t cell = 0; cell < 6 * 4; ++cell) {
+            walls.cells[cell] = cell % 3 == 0 ? 1 : cell % 7 == 0 ? 200 : 0;
+            const uint16_t height = static_cast<uint16_t>(cell % 4 == 0 ? 1000 + cell : 5);
+            std::memcpy(heights.cells + 2 * cell, &height, 2);
+        }
+    }
+    map.layers->first[1].opacity = 0.6f;
+    map.layers->first[0].visible = 0;
+    saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
+    convert(folder / "map.kmap", folder / "map.tmx");
+    ASSERT_EQ(run(kespMap() + " render --sub-layers " + quote(folder / "map.kmap") + " " + quote(folder / "ours.png")).status, 0);
+    ASSERT_EQ(run("QT_QPA_PLATFORM=offscreen tmxrasterizer " + quote(folder / "map.tmx") + " " + quote(folder / "tiled.png"))
+                  .status,
+              0);
+    const Image ours = loadImage(folder / "ours.png"), theirs = loadImage(folder / "tiled.png");
+    ASSERT_EQ(ours.width, theirs.width);
+    ASSERT_EQ(ours.height, theirs.height);
+    EXPECT_EQ(differingPixels(ours, theirs), 0u);
+    const Image plain = [&] {
+        EXPECT_EQ(run(kespMap() + " render " + quote(folder / "map.kmap") + " " + quote(folder / "plain.png")).status, 0);
+        return loadImage(folder / "plain.png");
+    }();
+    EXPECT_GT(differingPixels(ours, plain), uint64_t{ours.width} * ours.height / 4);  // the sub-layers show
 }
 
 // Every orthogonal map of Debian's Tiled examples and of a Debian game draws as Tiled draws

@@ -40,6 +40,14 @@ struct KespInTiled {
 
 KespInTiled kespToTiled(KespMap& map, const ToTiledOptions& options);
 
+// The tile size of the Tiled map a Kesp map becomes (and of its value tileset): the first
+// layer's with tiles of a size, else the file's default, else 16 x 16.
+struct GridSize {
+    uint32_t width;
+    uint32_t height;
+};
+GridSize tiledGridOf(const KespMap& map);
+
 struct FromTiled {
     std::vector<std::string> losses;  // what Kesp cannot keep
     std::vector<std::string> notes;   // what changes shape but is kept

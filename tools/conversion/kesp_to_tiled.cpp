@@ -81,14 +81,9 @@ public:
 
 private:
     void chooseMapTileSize() {
-        result_.map.tileWidth = map_.defaultTileWidth ? map_.defaultTileWidth : 16;
-        result_.map.tileHeight = map_.defaultTileHeight ? map_.defaultTileHeight : 16;
-        for (const Layer* l = map_.layers->first; l != map_.layers->last; ++l)
-            if (l->tileWidth != 0 && l->tileHeight != 0) {
-                result_.map.tileWidth = l->tileWidth;
-                result_.map.tileHeight = l->tileHeight;
-                break;
-            }
+        const GridSize grid = tiledGridOf(map_);
+        result_.map.tileWidth = grid.width;
+        result_.map.tileHeight = grid.height;
     }
 
     void convertProperties() {
@@ -146,25 +141,12 @@ private:
     // Which sub-layers Tiled paints, and the value tileset they are painted with (after the
     // Kesp tilesets), when any is.
     void planValueTiles() {
-        for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) {
-            const Layer& l = map_.layers->first[i];
-            painted_.emplace_back();
-            uint32_t s = 0;
-            for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
-                std::string why = whyNotPainted(*sub);
-                if (why.empty() && !values_.addValuesOf(*sub, uint64_t{l.width} * l.height))
-                    why = "its values would take the value tileset beyond " + std::to_string(kMaxValueTiles) + " tiles";
-                painted_.back().push_back(why.empty());
-                if (!why.empty())
-                    result_.notes.push_back("the sub-layer " + std::to_string(s) + " of layer " + std::to_string(i) +
-                                            " stays the layer property " + names::kSubLayer + std::to_string(s) +
-                                            ": " + why);
-            }
-        }
-        bool any = false;
-        for (const std::vector<bool>& layer : painted_)
-            any = any || std::find(layer.begin(), layer.end(), true) != layer.end();
-        if (!any) return;
+        SubLayerPainting plan = planSubLayerPainting(*map_.layers);
+        painted_ = std::move(plan.painted);
+        result_.notes = std::move(plan.notes);
+        valueTile_ = std::move(plan.tileOf);
+        const std::vector<int64_t> values = std::move(plan.values);
+        if (values.empty()) return;
         const std::vector<TiledTileset>& tilesets = result_.map.tilesets;
         valueFirstGid_ = tilesets.empty() ? 1 : tilesets.back().firstGid + tilesets.back().tileCount;
         TiledTileset t;
@@ -172,8 +154,6 @@ private:
         t.name = names::kValueTilesetName;
         t.tileWidth = result_.map.tileWidth;
         t.tileHeight = result_.map.tileHeight;
-        const std::vector<int64_t> values = values_.values();
-        valueTile_ = values_.tiles();
         t.tileCount = static_cast<uint32_t>(values.size());
         t.columns = kValueTilesetColumns;
         RepackedImage picture;
@@ -210,6 +190,8 @@ private:
             t.name = subLayerName(index, s);
             t.width = l.width;
             t.height = l.height;
+            t.offsetX = l.offsetX;  // over its layer's cells
+            t.offsetY = l.offsetY;
             t.gids.assign(uint64_t{l.width} * l.height, 0);
             const int64_t fallback = defaultCellValue(*sub);
             for (uint64_t cell = 0; sub->cells && cell < t.gids.size(); ++cell) {
@@ -341,7 +323,6 @@ private:
     const ToTiledOptions& options_;
     KespInTiled result_;
     std::vector<Cut> cuts_;
-    ValueTiles values_;
     std::map<int64_t, uint32_t> valueTile_;  // the value tileset's tile of each value
     uint32_t valueFirstGid_ = 0;
     std::vector<std::vector<bool>> painted_;  // by layer, by sub-layer
@@ -350,5 +331,11 @@ private:
 }  // namespace
 
 KespInTiled kespToTiled(KespMap& map, const ToTiledOptions& options) { return ToTiled(map, options).convert(); }
+
+GridSize tiledGridOf(const KespMap& map) {
+    for (const Layer* l = map.layers->first; l != map.layers->last; ++l)
+        if (l->tileWidth != 0 && l->tileHeight != 0) return {l->tileWidth, l->tileHeight};
+    return {map.defaultTileWidth ? map.defaultTileWidth : 16u, map.defaultTileHeight ? map.defaultTileHeight : 16u};
+}
 
 }  // namespace kesp::tool

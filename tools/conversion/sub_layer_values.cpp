@@ -69,6 +69,32 @@ bool ValueTiles::addValuesOf(const SubLayer& sub, uint64_t cells) {
     return true;
 }
 
+SubLayerPainting planSubLayerPainting(const LayerList& layers) {
+    SubLayerPainting plan;
+    ValueTiles values;
+    bool any = false;
+    for (uint32_t i = 0; i < arrayCount(layers); ++i) {
+        const Layer& l = layers.first[i];
+        plan.painted.emplace_back();
+        uint32_t s = 0;
+        for (const SubLayer* sub = l.subLayers.first; sub != l.subLayers.last; ++sub, ++s) {
+            std::string why = whyNotPainted(*sub);
+            if (why.empty() && !values.addValuesOf(*sub, uint64_t{l.width} * l.height))
+                why = "its values would take the value tileset beyond " + std::to_string(kMaxValueTiles) + " tiles";
+            plan.painted.back().push_back(why.empty());
+            any = any || why.empty();
+            if (!why.empty())
+                plan.notes.push_back("the sub-layer " + std::to_string(s) + " of layer " + std::to_string(i) +
+                                     " stays the layer property kesp.sublayer." + std::to_string(s) + ": " + why);
+        }
+    }
+    if (any) {
+        plan.values = values.values();
+        plan.tileOf = values.tiles();
+    }
+    return plan;
+}
+
 std::vector<int64_t> ValueTiles::values() const {
     std::vector<int64_t> all;
     for (uint32_t v = 0; v < kByteValues; ++v) all.push_back(v);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/layer_list.h"
 #include "model/sub_layer.h"
 
 namespace kesp::tool {
@@ -47,5 +48,15 @@ public:
 private:
     std::set<int64_t> others_;  // beyond 0 to 255
 };
+
+// Which sub-layers of a map Tiled paints, and the value tileset they are painted with: one
+// rule for the conversion and for kesp-map render.
+struct SubLayerPainting {
+    std::vector<std::vector<bool>> painted;  // by layer, by sub-layer
+    std::vector<std::string> notes;          // each sub-layer that is not painted, and why
+    std::vector<int64_t> values;             // the value tileset's, in tile order; empty when none is painted
+    std::map<int64_t, uint32_t> tileOf;      // the tile of each value
+};
+SubLayerPainting planSubLayerPainting(const LayerList& layers);
 
 }  // namespace kesp::tool

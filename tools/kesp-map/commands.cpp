@@ -378,7 +378,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
     return 0;
 }
 
-int runRender(const std::string& in, const std::string& out, const std::vector<uint32_t>& layers,
+int runRender(const std::string& in, const std::string& out, const std::vector<uint32_t>& layers, bool subLayers,
               const CommonOptions& options, std::ostream& err) {
     if (lower(std::filesystem::path(out).extension().string()) != ".png")
         throw ToolError("render writes PNG images: name the output .png, not " + out);
@@ -394,7 +394,7 @@ int runRender(const std::string& in, const std::string& out, const std::vector<u
                             std::to_string(arrayCount(*map.layers)) + ")");
     requireGivenTilesets(map, options);
     progressStep("drawing " + out);
-    RenderOptions render{layers, options.tilesetImages, {}};
+    RenderOptions render{layers, options.tilesetImages, {}, subLayers};
     for (RepackedImage& made : loaded.tiled.images) render.madeImages.emplace(made.tilesetIndex, std::move(made.image));
     savePng(out, renderMap(map, render));
     return 0;

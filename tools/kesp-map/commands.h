@@ -32,7 +32,7 @@ struct ConvertOptions {
 int runConvert(const std::string& in, const std::string& out, const ConvertOptions& convert,
                const CommonOptions& options, std::ostream& err);
 
-int runRender(const std::string& in, const std::string& out, const std::vector<uint32_t>& layers,
+int runRender(const std::string& in, const std::string& out, const std::vector<uint32_t>& layers, bool subLayers,
               const CommonOptions& options, std::ostream& err);
 
 // Recognises a map file by its content; throws ToolError for anything else.

@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     render->add_option("FILE", input, "A Kesp map file, TMX map or Tiled JSON map")->required();
     render->add_option("OUT", output, "The PNG to write")->required();
     render->add_option("--layer", layers, "Draw only this layer (repeatable; hidden layers too)");
+    bool subLayers = false;
+    render->add_flag("--sub-layers", subLayers, "Draw the sub-layers over their layers as Tiled shows them");
 
     try {
         app.parse(argc, argv);
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
         if (!output.empty() && output == input) throw ToolError("the output would replace the input");
         if (*info) return runInfo(input, json, common, std::cout);
         if (*check) return runCheck(input, common, std::cout);
-        if (*render) return runRender(input, output, layers, common, std::cerr);
+        if (*render) return runRender(input, output, layers, subLayers, common, std::cerr);
         convert.to = to == "kesp" ? std::optional(MapFormat::kKesp) : to == "tmx" ? std::optional(MapFormat::kTmx)
                    : to == "json" ? std::optional(MapFormat::kJson) : std::nullopt;
         convert.encoding = encoding == "xml" ? DataEncoding::kXml : encoding == "base64" ? DataEncoding::kBase64

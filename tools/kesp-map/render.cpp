@@ -1,9 +1,13 @@
 #include "render.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "conversion.h"
+#include "sub_layer_values.h"
 #include "tiled_composition.h"
 #include "tool_error.h"
+#include "value_tiles.h"
 
 namespace kesp::tool {
 
@@ -23,12 +27,16 @@ public:
         picture_.width = static_cast<uint32_t>(width);
         picture_.height = static_cast<uint32_t>(height);
         picture_.rgba.assign(width * height * 4, 0);
+        const SubLayerPainting painting = options_.subLayers ? planSubLayerPainting(*map_.layers) : SubLayerPainting{};
+        const GridSize grid = tiledGridOf(map_);
+        const Image valueTiles = painting.values.empty() ? Image{} : drawValueTiles(painting.values, grid.width, grid.height);
         for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) {
             const Layer& layer = map_.layers->first[i];
-            const bool chosen = options_.layers.empty()
-                                    ? layer.visible != 0
-                                    : std::find(options_.layers.begin(), options_.layers.end(), i) != options_.layers.end();
-            if (chosen) drawLayer(layer);
+            const bool named = std::find(options_.layers.begin(), options_.layers.end(), i) != options_.layers.end();
+            if (options_.layers.empty() ? layer.visible != 0 : named) drawLayer(layer);
+            // Each sub-layer is a Tiled layer of its own, shown whether its layer is or not.
+            if (!painting.values.empty() && (options_.layers.empty() || named))
+                drawSubLayers(layer, painting.painted[i], painting.tileOf, valueTiles, grid);
         }
         return std::move(picture_);
     }
@@ -89,24 +97,44 @@ private:
                 const Image& source = *tilesetImage(index);
                 const uint64_t sx = uint64_t{tile.column} * layer.tileWidth, sy = uint64_t{tile.row} * layer.tileHeight;
                 if (sx + layer.tileWidth > source.width || sy + layer.tileHeight > source.height) continue;
-                drawTile(source, transparentColor(index), sx, sy, layer, originX + int64_t{x} * layer.tileWidth,
-                         originY + int64_t{y} * layer.tileHeight, alphaFactor);
+                drawTile(source, transparentColor(index), sx, sy, layer.tileWidth, layer.tileHeight,
+                         originX + int64_t{x} * layer.tileWidth, originY + int64_t{y} * layer.tileHeight, alphaFactor);
             }
     }
 
+    // The value tiles of each painted sub-layer over the layer's cells, on the map's grid, where
+    // a cell holds other than the default.
+    void drawSubLayers(const Layer& layer, const std::vector<bool>& painted, const std::map<int64_t, uint32_t>& tileOf,
+                       const Image& valueTiles, const GridSize& grid) {
+        uint32_t s = 0;
+        for (const SubLayer* sub = layer.subLayers.first; sub != layer.subLayers.last; ++sub, ++s) {
+            if (!painted[s] || !sub->cells) continue;
+            const int64_t fallback = defaultCellValue(*sub);
+            for (uint32_t y = 0; y < layer.height; ++y)
+                for (uint32_t x = 0; x < layer.width; ++x) {
+                    const int64_t value = cellValue(*sub, uint64_t{y} * layer.width + x);
+                    if (value == fallback) continue;
+                    const uint32_t tile = tileOf.at(value);
+                    drawTile(valueTiles, std::nullopt, uint64_t{tile % kValueTilesetColumns} * grid.width,
+                             uint64_t{tile / kValueTilesetColumns} * grid.height, grid.width, grid.height,
+                             layer.offsetX + int64_t{x} * grid.width, layer.offsetY + int64_t{y} * grid.height, 255);
+                }
+        }
+    }
+
     // Each row of the tile that falls in the picture is one run, as Tiled draws it.
-    void drawTile(const Image& source, uint32_t color, uint64_t sx, uint64_t sy, const Layer& layer, int64_t dx, int64_t dy,
-                  uint32_t alphaFactor) {
-        const int64_t left = std::max<int64_t>(dx, 0), right = std::min<int64_t>(dx + layer.tileWidth, picture_.width);
+    void drawTile(const Image& source, std::optional<uint32_t> color, uint64_t sx, uint64_t sy, uint32_t tileWidth,
+                  uint32_t tileHeight, int64_t dx, int64_t dy, uint32_t alphaFactor) {
+        const int64_t left = std::max<int64_t>(dx, 0), right = std::min<int64_t>(dx + tileWidth, picture_.width);
         if (left >= right) return;
         std::vector<WidePixel> row(static_cast<size_t>(right - left));
-        for (uint32_t py = 0; py < layer.tileHeight; ++py) {
+        for (uint32_t py = 0; py < tileHeight; ++py) {
             const int64_t y = dy + py;
             if (y < 0 || y >= picture_.height) continue;
             const uint8_t* from = &source.rgba[((sy + py) * source.width + sx + static_cast<uint64_t>(left - dx)) * 4];
             for (size_t i = 0; i < row.size(); ++i, from += 4) {
                 const uint32_t rgb = uint32_t{from[0]} | uint32_t{from[1]} << 8 | uint32_t{from[2]} << 16;
-                row[i] = tilePixel(from, rgb == (color & 0xFFFFFF));
+                row[i] = tilePixel(from, color && rgb == (*color & 0xFFFFFF));
             }
             composeRun(&picture_.rgba[(static_cast<size_t>(y) * picture_.width + static_cast<size_t>(left)) * 4], row,
                        alphaFactor);
