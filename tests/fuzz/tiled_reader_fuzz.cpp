@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TiledMap tiled = name.back() == 'x' ? readTmx(name, content) : readTiledJson(name, content);
         KespMap map;
         const FromTiled result = tiledToKesp(tiled, map, PathSettings{}, "/nonexistent/map.kmap");
-        const TiledMap again = kespToTiled(map, ToTiledOptions{PathSettings{}, "/nonexistent/out.tmx", result.level, {}}).map;
+        const TiledMap again = kespToTiled(map, ToTiledOptions{PathSettings{}, "/nonexistent/out.tmx", result.level, {}, {}}).map;
         writeTmx(again, DataEncoding::kZlib);
         writeTiledJson(again, DataEncoding::kCsv);
     } catch (const ToolError&) {

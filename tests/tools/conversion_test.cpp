@@ -68,7 +68,7 @@ TEST(Conversion, KespFieldsTravelAsNamedProperties) {
     ScratchFolder folder;
     KespMap map;
     testMaps()[0].build(map, folder.path());
-    const TiledMap tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}}).map;
+    const TiledMap tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}, {}}).map;
     auto value = [](const std::vector<TiledProperty>& properties, const std::string& name) {
         for (const TiledProperty& p : properties)
             if (p.name == name) return p.type + " " + p.value;

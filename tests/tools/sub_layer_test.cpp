@@ -68,7 +68,7 @@ TEST(SubLayers, WholeNumbersArePaintedBesideTheirLayerAndTheRestStayProperties) 
     ScratchFolder folder;
     KespMap map;
     buildMap(map);
-    const KespInTiled tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}});
+    const KespInTiled tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}, {}});
     std::vector<std::string> names;
     for (const TiledLayer& l : tiled.map.layers) names.push_back(l.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Tile Layer 1", "Tile Layer 1 sub-layer 0", "Tile Layer 1 sub-layer 1",
@@ -200,7 +200,7 @@ TEST(SubLayers, ManyValuesStayAProperty) {
     Layer& layer = addLayer(map, 80, 80);
     SubLayer& ids = addSub(layer, 4, 0);
     for (uint32_t cell = 0; cell < 80 * 80; ++cell) storeCellValue(ids, cell, 1000 + cell);
-    const KespInTiled tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}});
+    const KespInTiled tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}, {}});
     EXPECT_EQ(tiled.notes, std::vector<std::string>{"the sub-layer 0 of layer 0 stays the layer property kesp.sublayer.0: "
                                                     "its values would take the value tileset beyond 4096 tiles"});
     EXPECT_EQ(tiled.map.layers.size(), 1u);

@@ -366,7 +366,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
         return 0;
     }
     requireGivenTilesets(map, options);
-    ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level, options.tilesetImages};
+    ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level, options.tilesetImages, {}};
     const KespInTiled tiled = kespToTiled(map, tiledOptions);
     printCounted(err, "kesp-map: note: ", tiled.notes);
     if (tiled.valueTiles) {
