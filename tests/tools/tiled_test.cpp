@@ -71,6 +71,20 @@ TEST(Tiled, MapsTiledWritesInEachDataEncodingGiveTheTiles) {
     }
 }
 
+// The Kesp file map.kmap in `folder` drawn by kesp-map render (with `options`), and drawn by
+// tmxrasterizer once converted to TMX: the two pictures.
+struct Drawings {
+    Image ours, theirs;
+};
+Drawings drawnBothWays(const ScratchFolder& folder, const std::string& options) {
+    convert(folder / "map.kmap", folder / "map.tmx");
+    EXPECT_EQ(run(kespMap() + " render " + options + quote(folder / "map.kmap") + " " + quote(folder / "ours.png")).status, 0);
+    EXPECT_EQ(run("QT_QPA_PLATFORM=offscreen tmxrasterizer " + quote(folder / "map.tmx") + " " + quote(folder / "tiled.png"))
+                  .status,
+              0);
+    return {loadImage(folder / "ours.png"), loadImage(folder / "tiled.png")};
+}
+
 // Tiled's drawing and Kesp's mean the same where the map is orthogonal, unflipped and
 // opaque: the same pixels from both.
 TEST(Tiled, RasterizerAndRenderDrawTheSamePixels) {
@@ -91,12 +105,7 @@ TEST(Tiled, RasterizerAndRenderDrawTheSamePixels) {
     second.tilesetIndex = 1;
     fillTiles(second, [](uint32_t x, uint32_t y) { return (x * y) % 3 ? kEmptyTile : Tile{uint8_t(x % 2), uint8_t(y % 2)}; });
     saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
-    convert(folder / "map.kmap", folder / "map.tmx");
-    ASSERT_EQ(run(kespMap() + " render " + quote(folder / "map.kmap") + " " + quote(folder / "ours.png")).status, 0);
-    ASSERT_EQ(run("QT_QPA_PLATFORM=offscreen tmxrasterizer " + quote(folder / "map.tmx") + " " + quote(folder / "tiled.png"))
-                  .status,
-              0);
-    const Image ours = loadImage(folder / "ours.png"), theirs = loadImage(folder / "tiled.png");
+    const auto [ours, theirs] = drawnBothWays(folder, "");
     ASSERT_EQ(ours.width, theirs.width);
     ASSERT_EQ(ours.height, theirs.height);
     uint32_t differing = 0, drawn = 0;
@@ -325,12 +334,7 @@ TEST(Tiled, PaintedSubLayersDrawAsTiledShowsThem) {
     map.layers->first[1].opacity = 0.6f;
     map.layers->first[0].visible = 0;
     saveKespFile(folder / "map.kmap", map, 6, PathSettings{});
-    convert(folder / "map.kmap", folder / "map.tmx");
-    ASSERT_EQ(run(kespMap() + " render --sub-layers " + quote(folder / "map.kmap") + " " + quote(folder / "ours.png")).status, 0);
-    ASSERT_EQ(run("QT_QPA_PLATFORM=offscreen tmxrasterizer " + quote(folder / "map.tmx") + " " + quote(folder / "tiled.png"))
-                  .status,
-              0);
-    const Image ours = loadImage(folder / "ours.png"), theirs = loadImage(folder / "tiled.png");
+    const auto [ours, theirs] = drawnBothWays(folder, "--sub-layers ");
     ASSERT_EQ(ours.width, theirs.width);
     ASSERT_EQ(ours.height, theirs.height);
     EXPECT_EQ(differingPixels(ours, theirs), 0u);
