@@ -172,6 +172,7 @@ TEST(SubLayers, ANewSubLayerIsALayerNamedByTheRule) {
         " <layer id=\"2\" name=\"walls sub-layer\" width=\"3\" height=\"1\"><data encoding=\"csv\">10,0,2</data></layer>\n"
         " <layer id=\"3\" name=\"sub-layer 7\" width=\"3\" height=\"1\"><properties>"
         "<property name=\"kesp.cellsize\" type=\"int\" value=\"2\"/></properties><data encoding=\"csv\">265,0,0</data></layer>\n"
+        " <layer id=\"4\" name=\"short sub-layer\" width=\"2\" height=\"1\"><data encoding=\"csv\">10,10</data></layer>\n"
         "</map>\n";
     tool::savePng(folder / "grass.png", tileImage(4, 2, 16, 16));
     writeText(folder / "map.tmx", map);
@@ -179,6 +180,9 @@ TEST(SubLayers, ANewSubLayerIsALayerNamedByTheRule) {
     ASSERT_EQ(converted.status, 0) << converted.err;
     EXPECT_NE(converted.err.find("lost: the layer \"walls sub-layer\": 1 tile is painted with tiles that name no value; "
                                  "they keep the default value"),
+              std::string::npos)
+        << converted.err;
+    EXPECT_NE(converted.err.find("lost: the layer \"short sub-layer\" is 2 x 1 cells, its layer 3 x 1; the sub-layer is left out"),
               std::string::npos)
         << converted.err;
     KespMap back;
@@ -203,6 +207,20 @@ TEST(SubLayers, ManyValuesStayAProperty) {
     const KespInTiled tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}, {}});
     EXPECT_EQ(tiled.notes, std::vector<std::string>{"the sub-layer 0 of layer 0 stays the layer property kesp.sublayer.0: "
                                                     "its values would take the value tileset beyond 4096 tiles"});
+    EXPECT_EQ(tiled.map.layers.size(), 1u);
+    EXPECT_FALSE(tiled.valueTiles);
+}
+
+// Value tiles so large that their picture would pass what an image may hold: no sub-layer is
+// painted, and each says why.
+TEST(SubLayers, ValueTilesTooLargeForAPictureStayProperties) {
+    ScratchFolder folder;
+    KespMap map;
+    Layer& layer = addLayer(map, 1, 1, 4096, 4096);
+    addSub(layer, 1, 0);
+    const KespInTiled tiled = kespToTiled(map, ToTiledOptions{PathSettings{}, folder / "m.tmx", 6, {}, {}});
+    EXPECT_EQ(tiled.notes, std::vector<std::string>{"the sub-layer 0 of layer 0 stays the layer property kesp.sublayer.0: "
+                                                    "value tiles of 4096 x 4096 pixels would make a picture too large"});
     EXPECT_EQ(tiled.map.layers.size(), 1u);
     EXPECT_FALSE(tiled.valueTiles);
 }

@@ -141,7 +141,7 @@ private:
     // Which sub-layers Tiled paints, and the value tileset they are painted with (after the
     // Kesp tilesets), when any is.
     void planValueTiles() {
-        SubLayerPainting plan = planSubLayerPainting(*map_.layers);
+        SubLayerPainting plan = planSubLayerPainting(*map_.layers, result_.map.tileWidth, result_.map.tileHeight);
         painted_ = std::move(plan.painted);
         result_.notes = std::move(plan.notes);
         valueTile_ = std::move(plan.tileOf);

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "image_file.h"
+#include "value_tiles.h"
+
 namespace kesp::tool {
 
 namespace {
@@ -20,6 +23,11 @@ bool readsAsFloat(int64_t value) {
     std::memcpy(&f, &bits, sizeof f);
     const float magnitude = std::fabs(f);
     return std::isfinite(f) && magnitude >= 1.0f / (1 << 20) && magnitude <= static_cast<float>(1 << 24);
+}
+
+std::string keptAsProperty(uint32_t layer, uint32_t sub, const std::string& why) {
+    return "the sub-layer " + std::to_string(sub) + " of layer " + std::to_string(layer) +
+           " stays the layer property kesp.sublayer." + std::to_string(sub) + ": " + why;
 }
 
 }  // namespace
@@ -69,7 +77,7 @@ bool ValueTiles::addValuesOf(const SubLayer& sub, uint64_t cells) {
     return true;
 }
 
-SubLayerPainting planSubLayerPainting(const LayerList& layers) {
+SubLayerPainting planSubLayerPainting(const LayerList& layers, uint32_t tileWidth, uint32_t tileHeight) {
     SubLayerPainting plan;
     ValueTiles values;
     bool any = false;
@@ -83,10 +91,20 @@ SubLayerPainting planSubLayerPainting(const LayerList& layers) {
                 why = "its values would take the value tileset beyond " + std::to_string(kMaxValueTiles) + " tiles";
             plan.painted.back().push_back(why.empty());
             any = any || why.empty();
-            if (!why.empty())
-                plan.notes.push_back("the sub-layer " + std::to_string(s) + " of layer " + std::to_string(i) +
-                                     " stays the layer property kesp.sublayer." + std::to_string(s) + ": " + why);
+            if (!why.empty()) plan.notes.push_back(keptAsProperty(i, s, why));
         }
+    }
+    const uint64_t rows = (kByteValues + values.otherCount() + kValueTilesetColumns - 1) / kValueTilesetColumns;
+    if (any && uint64_t{kValueTilesetColumns} * tileWidth * rows * tileHeight > kMaxImagePixels) {
+        const std::string why = "value tiles of " + std::to_string(tileWidth) + " x " + std::to_string(tileHeight) +
+                                " pixels would make a picture too large";
+        for (uint32_t i = 0; i < plan.painted.size(); ++i)
+            for (uint32_t s = 0; s < plan.painted[i].size(); ++s)
+                if (plan.painted[i][s]) {
+                    plan.painted[i][s] = false;
+                    plan.notes.push_back(keptAsProperty(i, s, why));
+                }
+        any = false;
     }
     if (any) {
         plan.values = values.values();

@@ -44,6 +44,7 @@ public:
     // The values in tile order, and the tile of each, once all are added.
     std::vector<int64_t> values() const;
     std::map<int64_t, uint32_t> tiles() const;
+    size_t otherCount() const { return others_.size(); }
 
 private:
     std::set<int64_t> others_;  // beyond 0 to 255
@@ -57,6 +58,8 @@ struct SubLayerPainting {
     std::vector<int64_t> values;             // the value tileset's, in tile order; empty when none is painted
     std::map<int64_t, uint32_t> tileOf;      // the tile of each value
 };
-SubLayerPainting planSubLayerPainting(const LayerList& layers);
+// The value tiles are `tileWidth` x `tileHeight` (the map's grid in Tiled); when their picture
+// would exceed kMaxImagePixels, no sub-layer is painted.
+SubLayerPainting planSubLayerPainting(const LayerList& layers, uint32_t tileWidth, uint32_t tileHeight);
 
 }  // namespace kesp::tool

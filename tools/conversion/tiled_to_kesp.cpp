@@ -91,6 +91,7 @@ struct TilesetUse {
     uint32_t kespIndex = 0;
     bool placeholder = false;
     bool values = false;  // the value tileset sub-layers are painted with: no Kesp tileset
+    std::map<uint32_t, std::optional<int64_t>> tileValues;  // of the value tileset: its tiles' "kesp.value"
     std::string name;
 };
 
@@ -353,6 +354,11 @@ private:
             use.name = t.name;
             if (const TiledProperty* values = find(t.properties, names::kValueTileset); values && values->value == "true") {
                 use.values = true;
+                for (const TiledTile& tile : t.tiles)
+                    if (const TiledProperty* value = find(tile.properties, names::kValue)) {
+                        int64_t v = 0;
+                        use.tileValues[tile.id] = parseInt(value->value, v) ? std::optional<int64_t>(v) : std::nullopt;
+                    }
                 uses_.push_back(use);
                 continue;
             }
@@ -697,14 +703,9 @@ private:
     }
 
     // The value a value tile stands for: its "kesp.value", else its number among the first 256.
-    std::optional<int64_t> valueOfTile(const TiledTileset& t, uint32_t local) const {
-        for (const TiledTile& tile : t.tiles)
-            if (tile.id == local)
-                if (const TiledProperty* value = find(tile.properties, names::kValue)) {
-                    int64_t v = 0;
-                    if (parseInt(value->value, v)) return v;
-                    return std::nullopt;
-                }
+    static std::optional<int64_t> valueOfTile(const TilesetUse& use, uint32_t local) {
+        const auto found = use.tileValues.find(local);
+        if (found != use.tileValues.end()) return found->second;
         if (local < kByteValues) return local;
         return std::nullopt;
     }
@@ -728,10 +729,18 @@ private:
         for (const TiledProperty& property : l.properties)
             if (property.name != names::kCellSize && property.name != names::kDefaultValue)
                 loss(what + " has the property " + quoted(property.name));
+        // The sub-layer takes its layer's size: only a layer of that size is read, so that what
+        // it holds was within the read's budget when its tiles were decoded.
         const uint64_t cells = uint64_t{owner.width} * owner.height;
-        if (l.width != owner.width || l.height != owner.height)
+        if (l.width != owner.width || l.height != owner.height || l.gids.size() != cells) {
             loss(what + " is " + std::to_string(l.width) + " x " + std::to_string(l.height) + " cells, its layer " +
-                 std::to_string(owner.width) + " x " + std::to_string(owner.height) + "; the cells they share are kept");
+                 std::to_string(owner.width) + " x " + std::to_string(owner.height) + "; the sub-layer is left out");
+            return;
+        }
+        if (open_->painted.size() >= kMaxStoredSubLayers) {
+            loss(what + ": sub-layers beyond the " + std::to_string(kMaxStoredSubLayers) + " a file holds");
+            return;
+        }
         sub.cells.resize(cells * sub.cellSize);
         SubLayer view{};
         view.cellSize = sub.cellSize;
@@ -740,22 +749,18 @@ private:
         view.cells = sub.cells.data();
         const int64_t fallback = defaultCellValue(view);
         uint64_t notValues = 0, cut = 0;
-        for (uint32_t y = 0; y < owner.height; ++y)
-            for (uint32_t x = 0; x < owner.width; ++x) {
-                const uint64_t cell = uint64_t{y} * owner.width + x;
-                std::optional<int64_t> v = fallback;
-                if (x < l.width && y < l.height) {
-                    const uint32_t id = l.gids[uint64_t{y} * l.width + x] & ~kGidFlags;
-                    const int use = id == 0 ? -1 : findUse(id);
-                    if (use >= 0 && uses_[use].values) v = valueOfTile(tiled_.tilesets[use], id - tiled_.tilesets[use].firstGid);
-                    else if (id != 0) v = std::nullopt;
-                    if (!v) {
-                        ++notValues;
-                        v = fallback;
-                    }
-                }
-                if (!storeCellValue(view, cell, *v)) ++cut;
+        for (uint64_t cell = 0; cell < cells; ++cell) {
+            const uint32_t id = l.gids[cell] & ~kGidFlags;
+            const int use = id == 0 ? -1 : findUse(id);
+            std::optional<int64_t> v = fallback;
+            if (use >= 0 && uses_[use].values) v = valueOfTile(uses_[use], id - tiled_.tilesets[use].firstGid);
+            else if (id != 0) v = std::nullopt;
+            if (!v) {
+                ++notValues;
+                v = fallback;
             }
+            if (!storeCellValue(view, cell, *v)) ++cut;
+        }
         tileLoss(notValues, " painted with tiles that name no value; they keep the default value");
         tileLoss(cut, " set to values their cells cannot hold; they keep the values' low bytes");
         open_->painted.push_back(std::move(sub));

@@ -27,8 +27,9 @@ public:
         picture_.width = static_cast<uint32_t>(width);
         picture_.height = static_cast<uint32_t>(height);
         picture_.rgba.assign(width * height * 4, 0);
-        const SubLayerPainting painting = options_.subLayers ? planSubLayerPainting(*map_.layers) : SubLayerPainting{};
         const GridSize grid = tiledGridOf(map_);
+        const SubLayerPainting painting =
+            options_.subLayers ? planSubLayerPainting(*map_.layers, grid.width, grid.height) : SubLayerPainting{};
         const Image valueTiles = painting.values.empty() ? Image{} : drawValueTiles(painting.values, grid.width, grid.height);
         for (uint32_t i = 0; i < arrayCount(*map_.layers); ++i) {
             const Layer& layer = map_.layers->first[i];

@@ -60,7 +60,8 @@ EMSCRIPTEN_KEEPALIVE void kesp_use_windows_paths(int windows) { useWindowsPaths(
 // Writes the Tiled map of the Kesp file `kmapFile` as Tiled's JSON to `jsonFile`, whose
 // folder the tileset images' paths are written from. Where sub-layers are painted, the
 // message is "values: WIDTH HEIGHT FILE", FILE holding the value tileset's pixels (the
-// tileset names a picture beside the Kesp file, which is not written). Refuses a file that does not load or
+// tileset names a picture beside the Kesp file, which is not written), then "tileset: NAME",
+// the value tileset's name. Refuses a file that does not load or
 // that the reader found damaged, with the first thing found.
 EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
     try {
@@ -81,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
             const Image& picture = tiled.valueTiles->image;
             const std::string pixels = std::string(jsonFile) + kValuePixelsSuffix;
             writeOutputBytes(pixels, argb32Pixels(picture));
-            message = "values: " + std::to_string(picture.width) + " " + std::to_string(picture.height) + " " + pixels;
+            message = "values: " + std::to_string(picture.width) + " " + std::to_string(picture.height) + " " + pixels +
+                      "\ntileset: " + names::kValueTilesetName;
         }
         return 0;
     } catch (const std::exception& e) {

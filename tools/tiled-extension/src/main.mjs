@@ -145,17 +145,16 @@ function openingJsonFile(fileName) {
   throw failure || new Error(`no folder takes the map of ${fileName}`);
 }
 
-// The value tileset sub-layers are painted with gets its picture from memory: opening a map
-// writes no image. Cutting the tiles anew takes their properties, which are put back.
-function paintValueTiles(map, pixels, width, height) {
-  const tileset = map.tilesets.find((t) => t.property('kesp.values') === true);
+// The value tileset sub-layers are painted with (named by the conversion) gets its picture
+// from memory: opening a map writes no image. Cutting the tiles anew takes their properties,
+// which are put back.
+function paintValueTiles(map, name, pixels, width, height) {
+  const tileset = map.tilesets.find((t) => t.name === name);
   if (!tileset) return;
-  const values = tileset.tiles.map((tile) => [tile.id, tile.property('kesp.value')]);
+  const kept = tileset.tiles.map((tile) => [tile.id, tile.properties()]);
   const buffer = pixels.buffer.slice(pixels.byteOffset, pixels.byteOffset + pixels.byteLength);
   tileset.loadFromImage(new Image(buffer, width, height, Image.Format_ARGB32), tileset.image);
-  for (const [id, value] of values) {
-    if (value !== undefined) tileset.tile(id).setProperty('kesp.value', value);
-  }
+  for (const [id, properties] of kept) tileset.tile(id).setProperties(properties);
 }
 
 function readKesp(givenName) {
@@ -165,10 +164,12 @@ function readKesp(givenName) {
     const opened = convert('kesp_open', fileName, json);
     if (!opened.done) throw new Error(opened.message);
     writeBytes(json, takeWritten(json));
+    // Taken out of the compiled code's memory at once, whether Tiled takes the map or not.
+    const values = /^values: (\d+) (\d+) (.+)\ntileset: (.+)$/.exec(opened.message);
+    const pixels = values ? takeWritten(values[3]) : null;
     const map = tiled.mapFormat('json').read(json);
     if (!map) throw new Error(`Tiled did not take the map of ${fileName}`);
-    const values = /^values: (\d+) (\d+) (.+)$/.exec(opened.message);
-    if (values) paintValueTiles(map, takeWritten(values[3]), Number(values[1]), Number(values[2]));
+    if (values) paintValueTiles(map, values[4], pixels, Number(values[1]), Number(values[2]));
     return map;
   } finally {
     removeFile(json);
