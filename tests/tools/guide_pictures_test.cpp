@@ -1,6 +1,7 @@
 // The guide's pictures are what kesp-map draws from its example maps today: each map listed
 // in docs/pictures/pictures.txt reads cleanly, and drawing it gives its picture byte for
-// byte; every picture of the guide is listed.
+// byte; every picture of the guide is listed (a screenshot of Tiled as one, of a map that reads
+// cleanly).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,11 +23,18 @@ TEST(GuidePictures, AreDrawnFromTheExampleMaps) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         std::string picture, map, options, word;
-        words >> picture >> map;
+        words >> picture;
+        const bool screenshot = picture == "screenshot";
+        if (screenshot) words >> picture;
+        words >> map;
         while (words >> word) options += " " + quote(word);
         SCOPED_TRACE(picture);
         listed.insert(picture);
         EXPECT_EQ(run(kespMap() + " check " + quote(root + "/" + map)).status, 0) << map;
+        if (screenshot) {
+            EXPECT_TRUE(std::filesystem::exists(pictures + "/" + picture));
+            continue;
+        }
         const Outcome drawn = run(kespMap() + " render " + quote(root + "/" + map) + " " + quote(scratch / picture) + options);
         ASSERT_EQ(drawn.status, 0) << drawn.err;
         EXPECT_TRUE(readText(scratch / picture) == readText(pictures + "/" + picture))

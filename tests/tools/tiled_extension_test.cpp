@@ -27,15 +27,18 @@ std::string tiledCommand() {
     return command && *command ? command : "tiled";
 }
 
-// Tiled with the extension installed in a configuration folder of its own.
+// Tiled with the extension installed in a configuration folder of its own, and with `script`,
+// when given, beside it: an extension of the test's own, which Tiled runs as it starts, after
+// the extension (Tiled loads its extensions in the order of their names).
 class TiledWithExtension {
 public:
-    TiledWithExtension() {
+    explicit TiledWithExtension(const std::string& script = "") {
         std::filesystem::create_directories(home_ / "config/tiled/extensions");
         std::filesystem::create_directories(home_ / "runtime");
         chmod((home_ / "runtime").c_str(), 0700);
         std::error_code error;
         installed_ = std::filesystem::copy_file(KESP_TILED_EXTENSION, home_ / "config/tiled/extensions/kesp.js", error);
+        if (!script.empty()) writeText(home_ / "config/tiled/extensions/zz-test.js", script);
     }
     bool installed() const { return installed_; }
     // A run that takes longer than a minute has hung: `timeout` ends it with status 124.
@@ -261,6 +264,103 @@ TEST_F(TiledExtension, AMapTiledKeepsComesBackByteForByte) {
         ASSERT_EQ(tiled()("--export-map kesp relative.tmx ../relative.kmap", folder / "sub").status, 0);
         EXPECT_EQ(readText(folder / "relative.kmap"), readText(folder / "map.kmap"));
     }
+}
+
+// A script of what a user does in Tiled, through Tiled's own scripting: the Kesp map
+// `folder`/`name` opened through the extension, `edits` made to it, the map saved as a Kesp
+// file, `folder`/edited.kmap. `edits` sees the map as `map`, its layers by name as
+// `layer(name)` and the value tile of a value as `valueTile(value)`.
+std::string editScript(const std::string& folder, const std::string& name, const std::string& edits) {
+    return "(function () {\n"
+           "  const format = tiled.mapFormat('kesp');\n"
+           "  const map = format.read('" + folder + "/" + name + "');\n"
+           "  const layer = (name) => map.layers.find((l) => l.name === name);\n"
+           "  const values = map.tilesets.find((t) => t.property('kesp.values') === true);\n"
+           "  const valueTile = (value) => values.tiles.find((t) => t.property('kesp.value') === value);\n" +
+           edits + "  format.write(map, '" + folder + "/edited.kmap');\n})();\n";
+}
+
+// The edit script run in Tiled as it starts (Tiled then exports the map, which loads the
+// extensions); true when it wrote its map.
+bool editInTiled(const std::string& script, const std::string& folder, const std::string& name) {
+    const TiledWithExtension editor(script);
+    const Outcome ran = editor("--export-map tmx " + quote(folder + "/" + name) + " " + quote(folder + "/opened.tmx"));
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    return exists(folder + "/edited.kmap");
+}
+
+// The guide's walls-and-damage map in `folder`, edited in Tiled.
+bool editWallsAndDamage(const std::string& folder, const std::string& edits) {
+    std::filesystem::copy_file(KESP_GUIDE_MAPS "/walls-and-damage.kmap", folder + "/walls-and-damage.kmap");
+    return editInTiled(editScript(folder, "walls-and-damage.kmap", edits), folder, "walls-and-damage.kmap");
+}
+
+std::vector<std::vector<uint8_t>> subLayerCells(const Layer& layer) {
+    std::vector<std::vector<uint8_t>> all;
+    for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
+        all.emplace_back(s->cells, s->cells + ((uint64_t{s->width} * s->height) << s->slotShift));
+    return all;
+}
+
+// Painted with Tiled's own brush: the value 3 in cell (5, 2) of the damage sub-layer gives the
+// file the map object's tests read as a game does (PaintedInTiled), the same from every Tiled.
+TEST_F(TiledExtension, PaintingASubLayerWritesTheValueAsTheGameReadsIt) {
+    ScratchFolder folder;
+    ASSERT_TRUE(editWallsAndDamage(folder.path(),
+                                   "  const edit = layer('Tile Layer 1 sub-layer 1').edit();\n"
+                                   "  edit.setTile(5, 2, valueTile(3));\n"
+                                   "  edit.apply();\n"));
+    EXPECT_TRUE(readText(folder / "edited.kmap") == readText(KESP_TILED_PAINTED_MAP))
+        << "Tiled saves the painted map otherwise than " << KESP_TILED_PAINTED_MAP << " holds";
+}
+
+// Every example map, opened in Tiled and saved with no edit, is the same file.
+TEST_F(TiledExtension, TheExampleMapsOpenedAndSavedAreTheSameFiles) {
+    size_t maps = 0;
+    for (const char* examples : {KESP_GUIDE_MAPS, KESP_EXAMPLES_DIR})
+        for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+            if (entry.path().extension() != ".kmap") continue;
+            SCOPED_TRACE(entry.path());
+            ScratchFolder folder;
+            std::filesystem::copy(examples, folder.path());
+            const std::string name = entry.path().filename().string();
+            ASSERT_TRUE(editInTiled(editScript(folder.path(), name, ""), folder.path(), name));
+            EXPECT_EQ(readText(folder / "edited.kmap"), readText(entry.path().string()));
+            ++maps;
+        }
+    EXPECT_GE(maps, 5u);
+}
+
+// Erasing a cell gives it the default value; a tile layer added by the naming rule, with
+// kesp.cellsize, is a new sub-layer of that size, holding what was painted into it.
+TEST_F(TiledExtension, ErasingAndAddingSubLayersInTiled) {
+    ScratchFolder folder;
+    ASSERT_TRUE(editWallsAndDamage(folder.path(),
+                                       "  const walls = layer('Tile Layer 1 sub-layer 0').edit();\n"
+                                       "  walls.setTile(0, 0, null);\n"
+                                       "  walls.apply();\n"
+                                       "  const added = new TileLayer('Tile Layer 1 sub-layer 2');\n"
+                                       "  added.resize(Qt.size(map.width, map.height));\n"
+                                       "  added.setProperty('kesp.cellsize', 2);\n"
+                                       "  const edit = added.edit();\n"
+                                       "  edit.setTile(1, 1, valueTile(7));\n"
+                                       "  edit.apply();\n"
+                                       "  map.insertLayerAt(map.layerCount, added);\n"));
+    KespMap before, after;
+    ASSERT_TRUE(loadKespFile(folder / "walls-and-damage.kmap", PathSettings{}, before).loaded);
+    ASSERT_TRUE(loadKespFile(folder / "edited.kmap", PathSettings{}, after).loaded);
+    ASSERT_EQ(arrayCount(*after.layers), 1u);
+    std::vector<std::vector<uint8_t>> expected = subLayerCells(before.layers->first[0]);
+    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_EQ(expected[0][0], 1);  // a wall
+    expected[0][0] = 0;
+    std::vector<uint8_t> added(2 * 20 * 12, 0);
+    added[2 * (1 * 20 + 1)] = 7;  // low byte first
+    expected.push_back(added);
+    const Layer& layer = after.layers->first[0];
+    EXPECT_EQ(subLayerCells(layer), expected);
+    ASSERT_EQ(arrayCount(layer.subLayers), 3u);
+    EXPECT_EQ(layer.subLayers.first[2].cellSize, 2);
 }
 
 // A map in a folder nobody may write opens as anywhere else, and nothing is left behind in

@@ -1,12 +1,15 @@
 // The guide works as written. Each page's quoted events that carry their arguments
 // ([[action:21|"village.kmap"]]) are played in order, as one fresh game, through the
-// simulated host, in a folder holding the example maps (docs/maps, examples/): no file trigger reports a
-// failure, every trigger the page quotes is raised, and a map file the page saves under the
-// name of an example map is that map byte for byte, so the picture drawn from the example
-// map shows what the page makes.
+// simulated host, in a folder holding the example maps (docs/maps, examples/): no file
+// trigger reports a failure, every trigger the page quotes is raised, and a map file the page
+// saves under the name of an example map is that map byte for byte, wherever it lies, so the
+// picture drawn from the example map shows what the page makes. With KESP_GUIDE_SAVES naming
+// a folder, the maps the pages save are copied there, to make an example map again when its
+// page changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +53,10 @@ bool literal(const std::string& arg, Param& param) {
     return used == arg.size();
 }
 
+// Where the example maps are: the guide's own, and those beside the README's examples (a map
+// may be in both).
+constexpr const char* kExampleFolders[] = {KESP_DOCS_DIR "/maps", KESP_EXAMPLES_DIR};
+
 // The working folder of one played page, removed afterwards; the process's own is restored.
 class PlayFolder {
 public:
@@ -58,9 +65,9 @@ public:
           previous_(fs::current_path()) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        for (const char* examples : {KESP_DOCS_DIR "/maps", KESP_EXAMPLES_DIR})
+        for (const char* examples : kExampleFolders)
             for (const auto& entry : fs::directory_iterator(examples))
-                fs::copy_file(entry.path(), dir_ / entry.path().filename());
+                fs::copy_file(entry.path(), dir_ / entry.path().filename(), fs::copy_options::overwrite_existing);
         fs::current_path(dir_);
     }
     ~PlayFolder() {
@@ -110,11 +117,15 @@ TEST(GuidePages, PlayAsWritten) {
             if (kConditions[quoted].condition != routines::conditionTrigger) continue;
             EXPECT_NE(std::count(host.raised.begin(), host.raised.end(), quoted), 0) << "condition " << quoted << " is not raised";
         }
+        const char* keep = std::getenv("KESP_GUIDE_SAVES");
         for (const std::string& name : saved) {
-            const fs::path example = fs::path(KESP_DOCS_DIR) / "maps" / name;
-            if (fs::exists(example)) {
-                EXPECT_TRUE(readFile(folder.dir() / name) == readFile(example))
-                    << "the page saves another " << name << " than docs/maps holds";
+            if (keep != nullptr) fs::copy_file(folder.dir() / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+            for (const char* examples : kExampleFolders) {
+                const fs::path example = fs::path(examples) / name;
+                if (fs::exists(example)) {
+                    EXPECT_TRUE(readFile(folder.dir() / name) == readFile(example))
+                        << "the page saves another " << name << " than " << examples << " holds";
+                }
             }
         }
     }

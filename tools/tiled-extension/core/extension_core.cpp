@@ -11,6 +11,7 @@
 
 #include "check_report.h"
 #include "host_paths.h"
+#include "image_file.h"
 #include "kesp_map.h"
 #include "map_conversion.h"
 #include "mapfile/kesp_ostream.h"
@@ -32,21 +33,10 @@ int refuse(const std::string& text) {
     return 1;
 }
 
-// The value tileset's picture goes to Tiled as pixels, not as a file: beside the map's JSON,
-// under this suffix, in the order of Tiled's Image.Format_ARGB32 (a 32-bit 0xAARRGGBB to a
-// pixel, its low byte first).
-constexpr const char* kValuePixelsSuffix = ".values";
-
-std::string argb32Pixels(const Image& picture) {
-    std::string bytes(picture.rgba.size(), '\0');
-    for (size_t at = 0; at < bytes.size(); at += 4) {
-        bytes[at] = static_cast<char>(picture.rgba[at + 2]);
-        bytes[at + 1] = static_cast<char>(picture.rgba[at + 1]);
-        bytes[at + 2] = static_cast<char>(picture.rgba[at]);
-        bytes[at + 3] = static_cast<char>(picture.rgba[at + 3]);
-    }
-    return bytes;
-}
+// Tiled reads the value tileset's picture from a file beside the map's JSON, of the moment
+// like the JSON, under this suffix; the tileset then names the picture it is meant to have,
+// beside the Kesp file, which opening does not write.
+constexpr const char* kValuePictureSuffix = ".values.png";
 
 }  // namespace
 
@@ -59,9 +49,9 @@ EMSCRIPTEN_KEEPALIVE void kesp_use_windows_paths(int windows) { useWindowsPaths(
 
 // Writes the Tiled map of the Kesp file `kmapFile` as Tiled's JSON to `jsonFile`, whose
 // folder the tileset images' paths are written from. Where sub-layers are painted, the
-// message is "values: WIDTH HEIGHT FILE", FILE holding the value tileset's pixels (the
-// tileset names a picture beside the Kesp file, which is not written), then "tileset: NAME",
-// the value tileset's name. Refuses a file that does not load or
+// message is "values: FILE", the value tileset's picture, which the JSON names beside it,
+// "source: FILE", the picture the tileset is to name, beside the Kesp file, and "tileset:
+// NAME", the value tileset's name. Refuses a file that does not load or
 // that the reader found damaged, with the first thing found.
 EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
     try {
@@ -74,17 +64,16 @@ EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
                 return refuse(std::string(kmapFile) + " does not open as a Kesp map: offset " +
                               std::to_string(read.load.reports[i].offset) + ": " +
                               describe(read.load.reports[i], read.load.reportNames[i]));
-        const KespInTiled tiled = kespToTiled(map, ToTiledOptions{paths, jsonFile, read.level, {}, kmapFile});
-        // Tiled reads the layer data at once and compresses it anew whenever it writes the map.
-        writeOutputBytes(jsonFile, writeTiledJson(tiled.map, DataEncoding::kZlib, kFastestDataLevel));
+        KespInTiled tiled = kespToTiled(map, ToTiledOptions{paths, jsonFile, read.level, {}, kmapFile});
         message.clear();
         if (tiled.valueTiles) {
-            const Image& picture = tiled.valueTiles->image;
-            const std::string pixels = std::string(jsonFile) + kValuePixelsSuffix;
-            writeOutputBytes(pixels, argb32Pixels(picture));
-            message = "values: " + std::to_string(picture.width) + " " + std::to_string(picture.height) + " " + pixels +
-                      "\ntileset: " + names::kValueTilesetName;
+            const std::string picture = std::string(jsonFile) + kValuePictureSuffix;
+            tiled.map.tilesets.back().image = picture.substr(picture.rfind('/') + 1);  // the value tileset comes last
+            savePng(picture, tiled.valueTiles->image);
+            message = "values: " + picture + "\nsource: " + tiled.valueTiles->file + "\ntileset: " + names::kValueTilesetName;
         }
+        // Tiled reads the layer data at once and compresses it anew whenever it writes the map.
+        writeOutputBytes(jsonFile, writeTiledJson(tiled.map, DataEncoding::kZlib, kFastestDataLevel));
         return 0;
     } catch (const std::exception& e) {
         return refuse(e.what());

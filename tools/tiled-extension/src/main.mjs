@@ -145,34 +145,38 @@ function openingJsonFile(fileName) {
   throw failure || new Error(`no folder takes the map of ${fileName}`);
 }
 
-// The value tileset sub-layers are painted with (named by the conversion) gets its picture
-// from memory: opening a map writes no image. Cutting the tiles anew takes their properties,
-// which are put back.
-function paintValueTiles(map, name, pixels, width, height) {
-  const tileset = map.tilesets.find((t) => t.name === name);
+// The value tileset sub-layers are painted with (named by the conversion, the last of that
+// name) is read from a picture of the moment beside the map's JSON; it then names the picture
+// it is meant to have, beside the Kesp file, which opening does not write. Cutting the tiles
+// anew takes their properties, which are put back.
+function nameValueTiles(map, name, picture, source) {
+  const tileset = map.tilesets.filter((t) => t.name === name).pop();
   if (!tileset) return;
   const kept = tileset.tiles.map((tile) => [tile.id, tile.properties()]);
-  const buffer = pixels.buffer.slice(pixels.byteOffset, pixels.byteOffset + pixels.byteLength);
-  tileset.loadFromImage(new Image(buffer, width, height, Image.Format_ARGB32), tileset.image);
+  tileset.loadFromImage(new Image(picture), source);
   for (const [id, properties] of kept) tileset.tile(id).setProperties(properties);
 }
 
 function readKesp(givenName) {
   const fileName = absoluteFile(givenName);
   const json = openingJsonFile(fileName);
+  let picture = null;
   try {
     const opened = convert('kesp_open', fileName, json);
     if (!opened.done) throw new Error(opened.message);
     writeBytes(json, takeWritten(json));
-    // Taken out of the compiled code's memory at once, whether Tiled takes the map or not.
-    const values = /^values: (\d+) (\d+) (.+)\ntileset: (.+)$/.exec(opened.message);
-    const pixels = values ? takeWritten(values[3]) : null;
+    const values = /^values: (.+)\nsource: (.+)\ntileset: (.+)$/.exec(opened.message);
+    if (values) {
+      picture = tiledName(values[1]);
+      writeBytes(picture, takeWritten(values[1]));
+    }
     const map = tiled.mapFormat('json').read(json);
     if (!map) throw new Error(`Tiled did not take the map of ${fileName}`);
-    if (values) paintValueTiles(map, values[4], pixels, Number(values[1]), Number(values[2]));
+    if (values) nameValueTiles(map, values[3], picture, tiledName(values[2]));
     return map;
   } finally {
     removeFile(json);
+    if (picture) removeFile(picture);
   }
 }
 
