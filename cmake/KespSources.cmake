@@ -109,6 +109,16 @@ set(KESP_DOC_SOURCES
 # call's failure value must never pass for a byte count, nor a 64-bit size for a 32-bit one.
 set_source_files_properties(${KESP_SOURCES} ${KESP_PORTABLE_CORE_SEAMS} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")
 
+# fast_float (Debian's libfast-float-dev, header-only) reads the numbers of property texts. Its
+# folder holds its headers alone, so a cross build takes it as a system header and sees no
+# other header of the build machine.
+set(KESP_FAST_FLOAT_INCLUDE /usr/include/fast_float)
+if(NOT EXISTS ${KESP_FAST_FLOAT_INCLUDE}/fast_float.h)
+  message(FATAL_ERROR "fast_float is missing: run scripts/install-prerequisites.sh")
+endif()
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/model/number_text.cpp APPEND PROPERTY COMPILE_OPTIONS
+  -isystem ${KESP_FAST_FLOAT_INCLUDE})
+
 # The map core as the tools' library, with kesp-map over it: natively with all of KESP_CORE_SOURCES,
 # in JavaScript with the map files' part (the sources given). Layout checks that depend on the
 # width of a pointer give way (KESP_NATIVE_CORE).

@@ -47,10 +47,11 @@ add_test(NAME dll_tables
 set_tests_properties(dll_tables PROPERTIES TIMEOUT 120)
 
 # Kesp.dll's size, by section, import and biggest contributor; the product stays within
-# its budget of 300 KB, zlib and the compiler's runtime included.
+# its budget, zlib and the compiler's runtime included: what it weighs now and 2 % of room,
+# so that nothing grows into it unnoticed.
 add_test(NAME dll_size
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/dll-size-report.py --objdump i686-w64-mingw32-objdump
-          --dll $<TARGET_FILE:Kesp> --map ${KESP_LINK_MAP} --budget 300000)
+          --dll $<TARGET_FILE:Kesp> --map ${KESP_LINK_MAP} --budget 184380)
 set_tests_properties(dll_size PROPERTIES TIMEOUT 120)
 
 # Reads the DLL's resources: pictures, strings, data, version and manifest.

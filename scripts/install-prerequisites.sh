@@ -12,7 +12,7 @@ packages=(
   libstb-dev
   wine wine32:i386
   clang libclang-rt-14-dev
-  zlib1g-dev libzstd-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev libpugixml-dev nlohmann-json3-dev libcli11-dev tiled
+  zlib1g-dev libzstd-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev libpugixml-dev libfast-float-dev nlohmann-json3-dev libcli11-dev tiled
   qemu-user-static
   qemu-system-x86 mmdebstrap e2fsprogs
   shellcheck clang-tidy

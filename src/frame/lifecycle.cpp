@@ -1,6 +1,4 @@
 // Creating, running and destroying a map object instance.
-#include <new>
-
 #include "frame/edit_data.h"
 #include "frame/host_graphics_values.h"
 #include "frame/host_services.h"
@@ -11,6 +9,7 @@
 #include "images/tileset_images.h"
 #include "mapfile/kesp_ostream.h"
 #include "model/layer_list.h"
+#include "model/plain_object.h"
 #include "model/property_map.h"
 #include "model/tileset_list.h"
 
@@ -51,7 +50,7 @@ void releaseInstance(MapObject* map) {
     destroyLayerList(map->layers);
     destroyTilesetList(map->tilesets, releaseTilesetImage);
     destroyPropertyMap(map->mapProperties);
-    delete map->exprFetch;
+    deletePlain(map->exprFetch);
 }
 
 // A creation that ran out of memory keeps nothing: whether or not the host destroys the
@@ -77,7 +76,7 @@ KESP_EXPORT int32_t KESP_STDCALL GetRunObjectDataSize(void*, void*) {
 }
 
 KESP_EXPORT int32_t KESP_STDCALL CreateRunObject(MapObject* map, const EditData* edit, void*) {
-    map->exprFetch = new (std::nothrow) ExpressionFetchState{map, fetchFirstExpressionParam};
+    map->exprFetch = newPlain<ExpressionFetchState>(map, fetchFirstExpressionParam);
     map->getLayerCount = accessLayerCount;
     map->getLayer = accessLayer;
     map->getSubLayerCount = accessSubLayerCount;

@@ -1,13 +1,13 @@
 #include "frame/viewport_list.h"
 
-#include <new>
+#include "model/plain_object.h"
 
 namespace kesp {
 
-ViewportList* createViewportList() { return new (std::nothrow) ViewportList{nullptr, nullptr}; }
+ViewportList* createViewportList() { return newPlain<ViewportList>(nullptr, nullptr); }
 
 bool appendViewport(ViewportList& list, void* viewport) {
-    auto* node = new (std::nothrow) ViewportNode{list.tail, nullptr, viewport};
+    auto* node = newPlain<ViewportNode>(list.tail, nullptr, viewport);
     if (!node) return false;
     (list.tail ? list.tail->next : list.head) = node;
     list.tail = node;
@@ -20,7 +20,7 @@ void removeViewport(ViewportList& list, void* viewport) {
         if (node->viewport == viewport) {
             (node->prev ? node->prev->next : list.head) = next;
             (next ? next->prev : list.tail) = node->prev;
-            delete node;
+            deletePlain(node);
         }
         node = next;
     }
@@ -30,10 +30,10 @@ void destroyViewportList(ViewportList* list) {
     if (!list) return;
     for (ViewportNode* node = list->head; node;) {
         ViewportNode* next = node->next;
-        delete node;
+        deletePlain(node);
         node = next;
     }
-    delete list;
+    deletePlain(list);
 }
 
 }  // namespace kesp

@@ -1,8 +1,7 @@
 #include "images/tileset_images.h"
 
-#include <new>
-
 #include "images/surface_object.h"
+#include "model/plain_object.h"
 #include "model/tileset_list.h"
 #include "platform/file_handle.h"
 
@@ -15,7 +14,7 @@ enum class ColourOrder { kCopyThenColour, kColourThenCopy };
 // with the tileset untouched, when a new one's memory cannot be had.
 bool readyImage(Tileset& tileset) {
     if (!tileset.image) {
-        Surface* fresh = new (std::nothrow) Surface;
+        Surface* fresh = newPlain<Surface>();
         if (!fresh) return false;
         tileset.image = kespSurfaceConstruct(fresh);
     } else {
@@ -63,7 +62,7 @@ bool decodeImageFile(const uint16_t* filePath, uint32_t imageFilter, Surface* ta
 
 void releaseTilesetImage(Surface* image) {
     kespSurfaceDestruct(image);
-    delete image;
+    deletePlain(image);
 }
 
 bool tilesetHasValidImage(const Tileset& tileset) {

@@ -1,12 +1,13 @@
 #include "model/layer_list.h"
 
 #include <cstdlib>
-#include <new>
+
+#include "model/plain_object.h"
 
 namespace kesp {
 
 LayerList* createLayerList() {
-    auto* list = new (std::nothrow) LayerList;
+    auto* list = newPlain<LayerList>();
     if (list) arrayInitEmpty(*list);
     return list;
 }
@@ -27,7 +28,7 @@ void clearLayerList(LayerList& list) {
 void destroyLayerList(LayerList* list) {
     if (!list) return;
     clearLayerList(*list);
-    delete list;
+    deletePlain(list);
 }
 
 }  // namespace kesp

@@ -1,5 +1,8 @@
 #pragma once
-// Numbers read from and written to 8-bit text, independent of the C locale.
+// Numbers read from and written to 8-bit text, independent of the C locale and of the C
+// runtime's number routines, whose exact forms would bring a large part of the runtime into
+// the library: decimal text is read by the fast_float library, correctly rounded, and a
+// float's exact value written here.
 #include <cstddef>
 #include <cstdint>
 
@@ -20,9 +23,10 @@ struct NumberText {
     char text[kNumberTextSize];
 };
 
-void formatInt(int32_t value, NumberText& out);  // "%d"
-// "%f" of the value widened to double; a value whose "%f" text would not fit (magnitude
-// about 1e24 and above) is written as "%e" instead, which always fits.
+void formatInt(int32_t value, NumberText& out);  // as "%d" writes it
+// As "%f" writes the value widened to double (its exact value rounded to six decimals, ties
+// to even; "nan" and "inf" with their sign); a value whose "%f" text would not fit (magnitude
+// about 1e24 and above) is written as "%e" writes it instead, which always fits.
 void formatFloat(float value, NumberText& out);
 
 }  // namespace kesp

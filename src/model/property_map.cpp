@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
+
+#include "model/plain_object.h"
 
 namespace kesp {
 namespace {
@@ -156,12 +157,12 @@ bool store(PropertyMap& map, const char* name, const MapProperty& value, bool re
 
 }  // namespace
 
-PropertyMap* createPropertyMap() { return new (std::nothrow) PropertyMap{nullptr, 0}; }
+PropertyMap* createPropertyMap() { return newPlain<PropertyMap>(nullptr, 0u); }
 
 void destroyPropertyMap(PropertyMap* map) {
     if (!map) return;
     clearProperties(*map);
-    delete map;
+    deletePlain(map);
 }
 
 bool setProperty(PropertyMap& map, const char* name, const MapProperty& value) {

@@ -1,7 +1,8 @@
 #include "model/tileset_list.h"
 
 #include <cstring>
-#include <new>
+
+#include "model/plain_object.h"
 
 namespace kesp {
 namespace {
@@ -14,7 +15,7 @@ void releaseSurface(Surface*& surface, ImageRelease release) {
 }  // namespace
 
 TilesetList* createTilesetList() {
-    auto* list = new (std::nothrow) TilesetList;
+    auto* list = newPlain<TilesetList>();
     if (list) arrayInitEmpty(*list);
     return list;
 }
@@ -32,7 +33,7 @@ void clearTilesetList(TilesetList& list, ImageRelease release) {
 void destroyTilesetList(TilesetList* list, ImageRelease release) {
     if (!list) return;
     clearTilesetList(*list, release);
-    delete list;
+    deletePlain(list);
 }
 
 uint32_t currentTilesetPosition(const TilesetList& list, const Tileset* current) {

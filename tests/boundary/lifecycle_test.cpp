@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/declarations/ace_ids.h"
+#include "model/plain_object.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/sim_host.h"
 
@@ -113,7 +114,7 @@ TEST(Lifecycle, DestroyReleasesEveryImageMadeAfterCreation) {
         surfaces.addImage(4, 4, 0);
         host.action(action::kAddTilesetsFromSurface, {P(surfaces.record())});
         host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(1)});
-        auto* derived = new Surface;
+        auto* derived = newPlain<Surface>();
         kespSurfaceConstruct(derived);
         host.record().tilesets->first[3].derivedImage = derived;
         EXPECT_EQ(kespSubstituteLiveSurfaces(), surfacesBefore + 2 + 2 + 2 + 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/declarations/ace_ids.h"
+#include "model/plain_object.h"
 #include "tests/host/bmp_writer.h"
 #include "tests/host/fake_surface_object.h"
 #include "tests/host/png_writer.h"
@@ -131,7 +132,7 @@ TEST_F(TilesetImages, SurfaceImageReplacesPathAndColourInTheSameSurfaceObject) {
     host.action(action::kSetTilesetImageFromSurface, {P(surfaces.record()), I(0)});
     Surface* image = tileset().image;
     host.action(action::kAssignTilesetPath, {T(u"old.png")});
-    auto* derived = new Surface;
+    auto* derived = newPlain<Surface>();
     kespSurfaceConstruct(derived);
     tileset().derivedImage = derived;  // as a viewport may leave one
     host.handle();
@@ -157,7 +158,7 @@ TEST_F(TilesetImages, SurfaceImageReplacesPathAndColourInTheSameSurfaceObject) {
 TEST_F(TilesetImages, FileImageAlsoDiscardsTheDerivedImage) {
     const std::string png = file("one.png");
     ASSERT_TRUE(writePng(png, 1, 1, {0x0A0B0C}));
-    auto* derived = new Surface;
+    auto* derived = newPlain<Surface>();
     kespSurfaceConstruct(derived);
     tileset().derivedImage = derived;
     host.action(action::kSetTilesetImageFromFile, {T(widened(png))});
