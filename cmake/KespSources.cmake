@@ -109,15 +109,21 @@ set(KESP_DOC_SOURCES
 # call's failure value must never pass for a byte count, nor a 64-bit size for a 32-bit one.
 set_source_files_properties(${KESP_SOURCES} ${KESP_PORTABLE_CORE_SEAMS} PROPERTIES COMPILE_OPTIONS "-Werror=conversion;-Werror=sign-conversion")
 
+# Kesp.dll is built for size: every function and datum in a section of its own, so that the
+# linker drops what nothing reaches, and no exception or unwind tables (see KespWindows.cmake).
+# The instruction count of the host calls (bench/) compiles the product as it does.
+set(KESP_PRODUCT_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-unwind-tables
+  -fno-asynchronous-unwind-tables)
+
 # fast_float (Debian's libfast-float-dev, header-only) reads the numbers of property texts. Its
 # folder holds its headers alone, so a cross build takes it as a system header and sees no
-# other header of the build machine.
+# other header of the build machine. Every library of the product's code links it.
 set(KESP_FAST_FLOAT_INCLUDE /usr/include/fast_float)
 if(NOT EXISTS ${KESP_FAST_FLOAT_INCLUDE}/fast_float.h)
   message(FATAL_ERROR "fast_float is missing: run scripts/install-prerequisites.sh")
 endif()
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/model/number_text.cpp APPEND PROPERTY COMPILE_OPTIONS
-  -isystem ${KESP_FAST_FLOAT_INCLUDE})
+add_library(kesp_fast_float INTERFACE IMPORTED GLOBAL)
+target_include_directories(kesp_fast_float SYSTEM INTERFACE ${KESP_FAST_FLOAT_INCLUDE})
 
 # The map core as the tools' library, with kesp-map over it: natively with all of KESP_CORE_SOURCES,
 # in JavaScript with the map files' part (the sources given). Layout checks that depend on the
@@ -126,7 +132,7 @@ function(kesp_add_core_and_tool)
   add_library(kesp_core STATIC ${ARGN} ${KESP_PORTABLE_CORE_SEAMS})
   target_include_directories(kesp_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(kesp_core PUBLIC KESP_NATIVE_CORE)
-  target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB)
+  target_link_libraries(kesp_core PUBLIC ZLIB::ZLIB PRIVATE kesp_fast_float)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tools/conversion ${PROJECT_BINARY_DIR}/tools/conversion)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tools/kesp-map ${PROJECT_BINARY_DIR}/tools/kesp-map)
 endfunction()

@@ -24,7 +24,7 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/resource_marker.h.in
                ${CMAKE_BINARY_DIR}/generated/resource_marker.h @ONLY)
 target_include_directories(Kesp PRIVATE ${CMAKE_BINARY_DIR}/generated ${PROJECT_SOURCE_DIR}/resources)
 add_dependencies(Kesp kesp_hostgfx_import)
-target_link_libraries(Kesp PRIVATE ${KESP_GRAPHICS_IMPORT_LIB}
+target_link_libraries(Kesp PRIVATE kesp_fast_float ${KESP_GRAPHICS_IMPORT_LIB}
   /usr/i686-w64-mingw32/lib/libz.a shlwapi user32 kernel32 ${KESP_STATIC_RUNTIME}
   -Wl,--kill-at -Wl,--enable-stdcall-fixup)
 
@@ -33,8 +33,7 @@ target_link_libraries(Kesp PRIVATE ${KESP_GRAPHICS_IMPORT_LIB}
 # Nothing in the library catches an exception: one that escapes ends the process with or
 # without unwind tables, so the code carries none, and the exception machinery's handlers
 # and landing pads stay out of it. The link map says where every byte that stays comes from.
-target_compile_options(Kesp PRIVATE -Os -g -ffunction-sections -fdata-sections
-  -fno-exceptions -fno-unwind-tables -fno-asynchronous-unwind-tables)
+target_compile_options(Kesp PRIVATE ${KESP_PRODUCT_COMPILE_OPTIONS} -g)
 set(KESP_LINK_MAP ${CMAKE_BINARY_DIR}/Kesp.map)
 target_link_options(Kesp PRIVATE -Wl,--gc-sections -Wl,--exclude-libs,ALL -Wl,-Map,${KESP_LINK_MAP})
 # The debug information goes to Kesp.dll.debug beside the library, for crash analysis; the
