@@ -5,6 +5,7 @@
 #include "frame/declarations/ace_ids.h"
 #include "frame/edit_data.h"
 #include "frame/host_services.h"
+#include "frame/host_text.h"
 
 extern "C" int32_t KESP_STDCALL GetRunObjectInfos(void*, kesp::RunObjectInfo*);
 extern "C" int32_t KESP_STDCALL CreateRunObject(kesp::MapObject*, const kesp::EditData*, void*);
@@ -95,6 +96,13 @@ int32_t KESP_STDCALL floorDetach(MapObject* map, int32_t, int32_t) {
     return object + hostCall(reinterpret_cast<void*>(object), service::kRedisplayObject, 0, 0);
 }
 
+// A text parameter converted by the text rule, as every action's text parameter is.
+int32_t KESP_STDCALL floorTextAction(MapObject* map, int32_t, int32_t) {
+    HostText text;
+    convertHostText(reinterpret_cast<const uint16_t*>(hostCall(map, service::kNextParameter, -1, 0)), text);
+    return text.text[0];
+}
+
 // A text parameter, then a text-result buffer for the formatted value ("5" and its zero).
 int32_t KESP_STDCALL floorTextToBuffer(MapObject* map, int32_t token) {
     const int32_t widened = static_cast<int16_t>(token);
@@ -121,7 +129,7 @@ const Shape kShapes[] = {
     {"action_4_int/SetLayerTile", Kind::kAction, action::kSetLayerTile, floorAction<0, 0, 0, 0>, nullptr},
     {"action_4_int/SetSubLayerValue", Kind::kAction, action::kSetSubLayerValue, floorAction<0, 0, 0, 0>,
      nullptr},
-    {"action_text/DeleteMapProperty", Kind::kAction, action::kDeleteMapProperty, floorAction<-1>, nullptr},
+    {"action_text/DeleteMapProperty", Kind::kAction, action::kDeleteMapProperty, floorTextAction, nullptr},
     {"action_object/DetachViewport", Kind::kAction, action::kDetachViewport, floorDetach, nullptr},
     {"condition_0/Trigger", Kind::kCondition, condition::kFileLoaded, floorAction<>, nullptr},
     {"condition_3_int/LayerTileTilesetX", Kind::kCondition, condition::kLayerTileTilesetX,

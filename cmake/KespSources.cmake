@@ -111,9 +111,11 @@ set_source_files_properties(${KESP_SOURCES} ${KESP_PORTABLE_CORE_SEAMS} PROPERTI
 
 # Kesp.dll is built for size: every function and datum in a section of its own, so that the
 # linker drops what nothing reaches, and no exception or unwind tables (see KespWindows.cmake).
-# The instruction count of the host calls (bench/) compiles the product as it does.
+# No frame pointer either: a routine's own work is the host's call, and the debug information
+# (Kesp.dll.debug) tells a debugger how to walk the stack. The instruction count of the host
+# calls (bench/) compiles the product as it does.
 set(KESP_PRODUCT_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-unwind-tables
-  -fno-asynchronous-unwind-tables)
+  -fno-asynchronous-unwind-tables -fomit-frame-pointer)
 
 # fast_float (Debian's libfast-float-dev, header-only) reads the numbers of property texts. Its
 # folder holds its headers alone, so a cross build takes it as a system header and sees no

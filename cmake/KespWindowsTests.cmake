@@ -51,7 +51,7 @@ set_tests_properties(dll_tables PROPERTIES TIMEOUT 120)
 # so that nothing grows into it unnoticed.
 add_test(NAME dll_size
   COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/dll-size-report.py --objdump i686-w64-mingw32-objdump
-          --dll $<TARGET_FILE:Kesp> --map ${KESP_LINK_MAP} --budget 184380)
+          --dll $<TARGET_FILE:Kesp> --map ${KESP_LINK_MAP} --budget 183858)
 set_tests_properties(dll_size PROPERTIES TIMEOUT 120)
 
 # Reads the DLL's resources: pictures, strings, data, version and manifest.

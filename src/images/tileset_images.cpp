@@ -65,10 +65,6 @@ void releaseTilesetImage(Surface* image) {
     deletePlain(image);
 }
 
-bool tilesetHasValidImage(const Tileset& tileset) {
-    return tileset.image && kespSurfaceIsValid(tileset.image);
-}
-
 ImageSize tilesetImageSize(const Tileset& tileset) {
     if (!tilesetHasValidImage(tileset)) return {0, 0};
     return {kespSurfaceWidth(tileset.image), kespSurfaceHeight(tileset.image)};

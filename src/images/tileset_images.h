@@ -20,7 +20,8 @@ void releaseTilesetImage(Surface* image);
 
 // The image's size, or 0 x 0 without an image or with one that holds no picture.
 ImageSize tilesetImageSize(const Tileset& tileset);
-bool tilesetHasValidImage(const Tileset& tileset);
+// Inline: expressions ask it, and without an image it is a null check.
+inline bool tilesetHasValidImage(const Tileset& tileset) { return tileset.image && kespSurfaceIsValid(tileset.image); }
 
 // How giving a tileset an image ended. A tileset without an image gets one in memory of its
 // own: when that cannot be had, the tileset stays exactly as it was.

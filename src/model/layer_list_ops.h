@@ -24,7 +24,7 @@ Layer* insertLayer(LayerList& list, int32_t index, uint16_t tileWidth, uint16_t 
 Layer* deleteLayer(LayerList& list, uint32_t index, Layer* current);
 
 // The layer at index (unsigned comparison), or null: the current-layer rule of selection.
-inline Layer* layerAt(const LayerList& list, uint32_t index) { return arrayAt(list, index); }
+[[gnu::always_inline]] inline Layer* layerAt(const LayerList& list, uint32_t index) { return arrayAt(list, index); }
 // Position of the current layer, -1 for none.
 int32_t currentLayerIndex(const LayerList& list, const Layer* current);
 

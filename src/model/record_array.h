@@ -19,13 +19,14 @@ struct RecordArray {
 };
 
 template <class T>
-uint32_t arrayCount(const RecordArray<T>& a) {
+[[gnu::always_inline]] inline uint32_t arrayCount(const RecordArray<T>& a) {
     return static_cast<uint32_t>(a.last - a.first);
 }
 
-// Element at index, or null when index (unsigned) is not below the count.
+// Element at index, or null when index (unsigned) is not below the count. Always inline: an
+// access of the host's calls, a compare and an add.
 template <class T>
-T* arrayAt(const RecordArray<T>& a, uint32_t index) {
+[[gnu::always_inline]] inline T* arrayAt(const RecordArray<T>& a, uint32_t index) {
     return index < arrayCount(a) ? a.first + index : nullptr;
 }
 

@@ -51,13 +51,8 @@ SubLayer makeSubLayer(int32_t requestedCellSize, uint32_t defaultValue) {
     return s;
 }
 
-uint32_t slotBytes(const SubLayer& s) { return 1u << s.slotShift; }
-
 size_t cellGridBytes(const SubLayer& s) { return s.cells ? cellCount(s) << s.slotShift : 0; }
 
-uint32_t storedValueBytes(const SubLayer& s) {
-    return std::min({static_cast<uint32_t>(s.cellSize), slotBytes(s), 4u});
-}
 
 namespace {
 
@@ -121,12 +116,6 @@ bool resizeSubLayer(SubLayer& s, uint32_t width, uint32_t height) {
     return true;
 }
 
-bool setSubLayerValue(SubLayer& s, uint32_t x, uint32_t y, uint32_t value) {
-    if (!s.cells || x >= s.width || y >= s.height) return false;
-    std::memcpy(s.cells + cellOffset(s, x, y), &value, storedValueBytes(s));
-    return true;
-}
-
 void fillSubLayer(SubLayer& s, uint32_t value) {
     if (!s.cells) return;
     writeValueToSlots(s.cells, cellCount(s), slotBytes(s), storedValueBytes(s), value);
@@ -155,15 +144,7 @@ void randomizeSubLayer(SubLayer& s, int32_t minimum, int32_t maximum, RandomGene
     random.state = RandomJump::over(static_cast<uint64_t>(s.width) * s.height).apply(random.state);
 }
 
-uint8_t subLayerByte(const SubLayer& s, uint32_t x, uint32_t y) { return s.cells[cellOffset(s, x, y)]; }
-
-uint32_t subLayerInt(const SubLayer& s, uint32_t x, uint32_t y) {
-    uint32_t value = 0;
-    std::memcpy(&value, s.cells + cellOffset(s, x, y), storedValueBytes(s));
-    return value;
-}
-
-float subLayerFloat(const SubLayer& s, uint32_t x, uint32_t y) {
+float narrowSubLayerFloat(const SubLayer& s, uint32_t x, uint32_t y) {
     const size_t offset = cellOffset(s, x, y);
     const size_t available = (cellCount(s) << s.slotShift) - offset;
     uint8_t bytes[4] = {0, 0, 0, 0};

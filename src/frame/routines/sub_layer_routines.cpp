@@ -49,8 +49,9 @@ int32_t linkSubLayer(MapObject* map, uint8_t Layer::*link, int32_t index) {
 }
 
 // A cell read by layer index, sub-layer index and cell, in that order of checks; null when
-// any of them is out of range. Flattened: its service calls and checks are the routine.
-[[gnu::flatten]] const SubLayer* cellOwner(MapObject* map, int32_t token, uint32_t& x, uint32_t& y) {
+// any of them is out of range. Inline in each read: its service calls and checks are the
+// routine.
+[[gnu::always_inline]] inline const SubLayer* cellOwner(MapObject* map, int32_t token, uint32_t& x, uint32_t& y) {
     ExpressionParams params(map, token);
     const uint32_t layerIndex = params.nextIndex();
     const uint32_t subIndex = params.nextIndex();

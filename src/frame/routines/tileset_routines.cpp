@@ -13,7 +13,7 @@ const uint16_t* utf16Param(int32_t value) {
 }
 
 // The tileset named by the expression's first parameter, or null.
-const Tileset* tilesetParam(MapObject* map, int32_t token) {
+[[gnu::always_inline]] inline const Tileset* tilesetParam(MapObject* map, int32_t token) {
     ExpressionParams params(map, token);
     return arrayAt(*map->tilesets, params.nextIndex());
 }
