@@ -11,6 +11,27 @@ int compressorLevel(int32_t level) {
     return level < 0 ? 0 : level > Z_BEST_COMPRESSION ? Z_BEST_COMPRESSION : level;
 }
 
+bool compressesTo(const void* data, uint32_t size, int32_t level, const uint8_t* expected, uint32_t length) {
+    z_stream z{};
+    if (deflateInit(&z, compressorLevel(level)) != Z_OK) return false;
+    z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    z.avail_in = size;
+    uint8_t slice[4096];
+    uint32_t made = 0;
+    int result = Z_OK;
+    bool same = true;
+    while (same && result == Z_OK) {
+        z.next_out = slice;
+        z.avail_out = sizeof slice;
+        result = deflate(&z, Z_FINISH);
+        const uint32_t count = static_cast<uint32_t>(sizeof slice - z.avail_out);
+        same = count <= length - made && std::memcmp(slice, expected + made, count) == 0;
+        made += count;
+    }
+    deflateEnd(&z);
+    return same && result == Z_STREAM_END && made == length;
+}
+
 KespOStream::KespOStream(const char* fileName, int32_t level)
     : file_(platform::File::createForWriting(fileName)), level_(level) {}
 
@@ -18,6 +39,11 @@ KespOStream::KespOStream(int32_t level) : level_(level), toMemory_(true) {}
 
 KespOStream::KespOStream(int32_t level, const uint8_t* expected, uint32_t expectedSize)
     : level_(level), toMemory_(true), expected_(expected), expectedSize_(expectedSize) {}
+
+KespOStream::KespOStream(int32_t level, const uint8_t* expected, uint32_t expectedSize, PayloadDeferral defer,
+                         void* context)
+    : level_(level), toMemory_(true), expected_(expected), expectedSize_(expectedSize), defer_(defer),
+      deferContext_(context) {}
 
 KespOStream::~KespOStream() {
     finish();
@@ -162,27 +188,9 @@ void KespOStream::checkCompressed(const void* data, uint32_t size) {
         failed_ = true;
         return;
     }
-    z_stream z{};
-    if (deflateInit(&z, compressorLevel(level_)) != Z_OK) {
-        failed_ = true;
-        return;
-    }
-    z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
-    z.avail_in = size;
-    uint8_t slice[4096];
-    uint32_t made = 0;
-    int result = Z_OK;
-    bool same = true;
-    while (same && result == Z_OK) {
-        z.next_out = slice;
-        z.avail_out = sizeof slice;
-        result = deflate(&z, Z_FINISH);
-        const uint32_t count = static_cast<uint32_t>(sizeof slice - z.avail_out);
-        same = count <= length - made && std::memcmp(slice, expected_ + start + made, count) == 0;
-        made += count;
-    }
-    deflateEnd(&z);
-    if (!same || result != Z_STREAM_END || made != length) {
+    if (defer_) {
+        defer_(deferContext_, DeferredPayload{data, size, start, length});
+    } else if (!compressesTo(data, size, level_, expected_ + start, length)) {
         failed_ = true;
         return;
     }

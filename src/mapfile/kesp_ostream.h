@@ -21,6 +21,21 @@ constexpr int32_t kDefaultCompressionLevel = 6;
 // store.
 int compressorLevel(int32_t level);
 
+// Whether a payload written at `level` is exactly the `length` bytes at `expected`: compared
+// slice by slice as zlib makes it, so that a payload of another level fails at its first
+// slice that differs.
+bool compressesTo(const void* data, uint32_t size, int32_t level, const uint8_t* expected, uint32_t length);
+
+// A payload that a checking stream leaves to its caller: written at the stream's level,
+// `data` must give the `length` bytes at `offset` of the file.
+struct DeferredPayload {
+    const void* data;
+    uint32_t size;
+    uint32_t offset;
+    uint32_t length;
+};
+using PayloadDeferral = void (*)(void* context, const DeferredPayload& payload);
+
 class KespOStream {
 public:
     KespOStream(const char* fileName, int32_t level);
@@ -30,6 +45,10 @@ public:
     // byte that differs fails it, so that a save at another level than the file's stops
     // early. finish() is true when it wrote exactly `expected`.
     KespOStream(int32_t level, const uint8_t* expected, uint32_t expectedSize);
+    // The same, comparing all but the compressed payloads, which it hands to `defer` as it
+    // meets them (taking the file's own lengths), for the caller to check apart: a map's
+    // payloads are independent, so they can be checked at once on every core.
+    KespOStream(int32_t level, const uint8_t* expected, uint32_t expectedSize, PayloadDeferral defer, void* context);
     ~KespOStream();
     KespOStream(const KespOStream&) = delete;
     KespOStream& operator=(const KespOStream&) = delete;
@@ -81,6 +100,8 @@ private:
     uint32_t memoryPosition_ = 0;
     const uint8_t* expected_ = nullptr;
     uint32_t expectedSize_ = 0;
+    PayloadDeferral defer_ = nullptr;
+    void* deferContext_ = nullptr;
 };
 
 }  // namespace kesp

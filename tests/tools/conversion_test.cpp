@@ -1,6 +1,7 @@
 // Kesp -> Tiled -> Kesp gives the same file, through TMX and JSON in every data encoding; a
 // Tiled map's tiles, tilesets and properties arrive, and what Kesp cannot keep is listed.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -172,6 +173,32 @@ TEST(Conversion, TmxDataInEveryEncodingGivesTheTiles) {
             EXPECT_NE(err.find(lost), std::string::npos) << lost;
         EXPECT_NE(err.find("note: the layer \"Tile Layer 1\" uses 2 tilesets: it becomes 2 Kesp layers"), std::string::npos);
     }
+}
+
+// Layer data larger than a piece is one stream made in pieces on every core; data of one
+// piece is compressed exactly as zlib alone compresses it.
+TEST(Conversion, LayerDataIsOneStreamMadeInPieces) {
+    std::vector<uint32_t> gids(300000);  // 1.2 MB: two pieces and part of a third
+    uint32_t state = 1;
+    for (uint32_t& gid : gids) {
+        state = state * 1664525u + 1013904223u;
+        gid = (state >> 24) % 7 == 0 ? state >> 28 : 1;
+    }
+    for (const char* compression : {"zlib", "gzip"}) {
+        SCOPED_TRACE(compression);
+        EXPECT_EQ(decodeBase64Data(encodeBase64Data(gids, compression), compression, gids.size()), gids);
+    }
+    const std::vector<uint32_t> small(gids.begin(), gids.begin() + 1000);
+    std::string bytes;
+    for (const uint32_t gid : small)
+        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
+    std::string zlibAlone(compressBound(bytes.size()), '\0');
+    uLongf length = zlibAlone.size();
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(zlibAlone.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
+                        bytes.size(), Z_DEFAULT_COMPRESSION),
+              Z_OK);
+    zlibAlone.resize(length);
+    EXPECT_EQ(encodeBase64Data(small, "zlib"), base64Encode(zlibAlone));
 }
 
 TEST(Conversion, TiledPropertyTypesBecomeKespOnes) {

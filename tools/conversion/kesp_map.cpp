@@ -1,15 +1,18 @@
 #include "kesp_map.h"
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_reader.h"
 #include "mapfile/kesp_ostream.h"
 #include "mapfile/map_writer.h"
 #include "mapfile/tileset_paths.h"
+#include "every_core.h"
 #include "input_files.h"
 #include "output_file.h"
 #include "platform/paths.h"
@@ -166,20 +169,50 @@ void saveKespFile(const std::string& fileName, KespMap& map, int32_t level, cons
 
 std::vector<int32_t> levelsReproducing(KespMap& map, const std::vector<uint8_t>& fileBytes, const PathSettings& paths,
                                        const std::string& fileName) {
-    // Levels that give zlib the same level give the same bytes: each is tried once, by a
-    // stream that stops at the first byte the file does not have.
+    // Levels that give zlib the same level give the same bytes: each is tried once. A stream
+    // compares all but the payloads, stopping at the first byte the file does not have; the
+    // payloads, independent zlib streams, are then compressed at once on every core, each
+    // stopping at its first slice that differs.
     std::vector<int32_t> levels;
     if (fileBytes.size() > UINT32_MAX) return levels;
-    int lastTried = -1;
-    bool lastReproduced = false;
+    struct Trial {
+        int32_t level;
+        bool walked = false;
+        std::vector<DeferredPayload> payloads;
+        std::atomic<bool> failed{false};
+    };
+    std::vector<std::unique_ptr<Trial>> trials;
     for (int32_t level = 0; level <= kMaxCompressionLevel; ++level) {
-        if (compressorLevel(level) != lastTried) {
-            lastTried = compressorLevel(level);
-            KespOStream check(level, fileBytes.data(), static_cast<uint32_t>(fileBytes.size()));
-            lastReproduced = writeKesp(check, map, paths, fileName);
-        }
-        if (lastReproduced) levels.push_back(level);
+        if (!trials.empty() && compressorLevel(trials.back()->level) == compressorLevel(level)) continue;
+        auto trial = std::make_unique<Trial>();
+        trial->level = level;
+        const PayloadDeferral defer = [](void* context, const DeferredPayload& payload) {
+            static_cast<Trial*>(context)->payloads.push_back(payload);
+        };
+        KespOStream check(level, fileBytes.data(), static_cast<uint32_t>(fileBytes.size()), defer, trial.get());
+        trial->walked = writeKesp(check, map, paths, fileName);
+        trials.push_back(std::move(trial));
     }
+    // Each trial's first payloads come first: a level that does not reproduce the file is
+    // told apart early, and the cores turn to the payloads of the one that does.
+    std::vector<std::pair<size_t, size_t>> pieces;  // (payload, trial)
+    for (size_t p = 0;; ++p) {
+        const size_t before = pieces.size();
+        for (size_t t = 0; t < trials.size(); ++t)
+            if (trials[t]->walked && p < trials[t]->payloads.size()) pieces.emplace_back(p, t);
+        if (pieces.size() == before) break;
+    }
+    onEveryCore(pieces.size(), [&](size_t i) {
+        Trial& trial = *trials[pieces[i].second];
+        if (trial.failed) return;
+        const DeferredPayload& payload = trial.payloads[pieces[i].first];
+        if (!compressesTo(payload.data, payload.size, trial.level, fileBytes.data() + payload.offset, payload.length))
+            trial.failed = true;
+    });
+    for (int32_t level = 0; level <= kMaxCompressionLevel; ++level)
+        for (const auto& trial : trials)
+            if (compressorLevel(trial->level) == compressorLevel(level) && trial->walked && !trial->failed)
+                levels.push_back(level);
     return levels;
 }
 

@@ -4,13 +4,10 @@
 #include <zstd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstring>
-#include <exception>
-#include <mutex>
-#include <thread>
 
+#include "every_core.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -109,49 +106,87 @@ std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width) {
     return out;
 }
 
+namespace {
+
+// Compressed layer data is one zlib or gzip stream made in pieces of kDataPiece input bytes
+// on every core, as parallel compressors make it: each piece a raw deflate stream primed with
+// the 32 KiB before it and ended on a byte boundary (the last one ending the stream), between
+// the header and the check value zlib writes. The bytes do not depend on how many cores made
+// them, and data of one piece is compressed exactly as zlib alone compresses it.
+constexpr size_t kDataPiece = size_t{1} << 20;
+constexpr size_t kDeflateWindow = size_t{1} << MAX_WBITS;
+
+std::string deflatePiece(const std::string& bytes, size_t start, size_t size, bool last, int level) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw ToolError("cannot compress layer data");
+    const size_t primed = std::min(start, kDeflateWindow);
+    if (primed != 0)
+        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(bytes.data() + start - primed), static_cast<uInt>(primed));
+    std::string out(deflateBound(&z, size) + 64, '\0');  // room for the flush's empty block too
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + start));
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool done = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out != 0;
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (!done) throw ToolError("cannot compress layer data");
+    return out;
+}
+
+void appendBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+}
+
+void appendLittleEndian(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(value >> shift);
+}
+
+std::string compressData(const std::string& bytes, bool gzip, int level) {
+    const size_t count = bytes.empty() ? 1 : (bytes.size() + kDataPiece - 1) / kDataPiece;
+    std::vector<std::string> pieces(count);
+    onEveryCore(count, [&](size_t i) {
+        const size_t start = i * kDataPiece;
+        pieces[i] = deflatePiece(bytes, start, std::min(kDataPiece, bytes.size() - start), i + 1 == count, level);
+    });
+    // The header and check value as zlib writes them (gzip: no name, no time, made on Unix).
+    const int effective = level == Z_DEFAULT_COMPRESSION ? 6 : level;
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+    std::string out;
+    if (gzip) {
+        out = {'\x1f', '\x8b', '\x08', 0, 0, 0, 0, 0, static_cast<char>(effective == 9 ? 2 : effective < 2 ? 4 : 0), 3};
+    } else {
+        const uint32_t levelFlags = effective < 2 ? 0 : effective < 6 ? 1 : effective == 6 ? 2 : 3;
+        uint32_t header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | levelFlags << 6;
+        header += 31 - header % 31;
+        out = {static_cast<char>(header >> 8), static_cast<char>(header)};
+    }
+    for (const std::string& piece : pieces) out += piece;
+    if (gzip) {
+        appendLittleEndian(out, static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0), data, bytes.size())));
+        appendLittleEndian(out, static_cast<uint32_t>(bytes.size()));
+    } else {
+        appendBigEndian(out, static_cast<uint32_t>(adler32_z(adler32(0, nullptr, 0), data, bytes.size())));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression, int level) {
     std::string bytes(gids.size() * 4, '\0');
     for (size_t i = 0; i < gids.size(); ++i)
         for (size_t k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<char>(gids[i] >> (8 * k));
     if (compression.empty()) return base64Encode(bytes);
-    z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, compression == "gzip" ? 16 + MAX_WBITS : MAX_WBITS, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
-        throw ToolError("cannot compress layer data");
-    std::string out(deflateBound(&z, bytes.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(bytes.data());
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    if (result != Z_STREAM_END) throw ToolError("cannot compress layer data");
-    return base64Encode(out);
+    return base64Encode(compressData(bytes, compression == "gzip", level));
 }
 
 std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
                                             const std::string& compression, int level) {
-    std::vector<std::string> texts(layers.size());
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&] {
-        for (size_t i = next++; i < layers.size(); i = next++) {
-            try {
-                texts[i] = encodeBase64Data(*layers[i], compression, level);
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failureLock);
-                if (!failure) failure = std::current_exception();
-            }
-        }
-    };
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), layers.size());
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-    if (failure) std::rethrow_exception(failure);
+    std::vector<std::string> texts;
+    for (const std::vector<uint32_t>* gids : layers) texts.push_back(encodeBase64Data(*gids, compression, level));
     return texts;
 }
 

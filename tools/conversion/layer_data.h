@@ -20,8 +20,9 @@ constexpr int kFastestDataLevel = 1;
 std::string encodeCsv(const std::vector<uint32_t>& gids, uint32_t width);
 std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression,
                              int level = kKeptDataLevel);
-// encodeBase64Data over several layers' gids, side by side on the machine's cores: each
-// layer compresses on its own.
+// encodeBase64Data over several layers' gids. Compressed data is made on every core: one
+// stream in pieces of 1 MiB, each primed with the 32 KiB before it, the same bytes however
+// many cores make them.
 std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
                                             const std::string& compression, int level);
 
