@@ -152,6 +152,17 @@ void KespOStream::writeCompressed(const void* data, uint32_t size) {
         writeValue(uint32_t{0});
         return;
     }
+    if (source_) {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        if (!source_(sourceContext_, data, size, &bytes, &length)) {
+            failed_ = true;
+            return;
+        }
+        writeValue(length);
+        writeBytes(bytes, length);
+        return;
+    }
     // Stored payloads (level 0) are laid out by the room zlib is given: they are made as a
     // save makes them.
     if (expected_ && compressorLevel(level_) > 0) {

@@ -35,6 +35,10 @@ struct DeferredPayload {
     uint32_t length;
 };
 using PayloadDeferral = void (*)(void* context, const DeferredPayload& payload);
+// Compressed payloads made elsewhere: asked for each payload in turn, it gives the `length`
+// bytes at `bytes` that the stream's level makes of `data`, or false, which fails the file.
+using PayloadSource = bool (*)(void* context, const void* data, uint32_t size, const uint8_t** bytes,
+                               uint32_t* length);
 
 class KespOStream {
 public:
@@ -66,6 +70,12 @@ public:
     void beginBlock(uint32_t id);
     void endBlock();
     void writeCompressed(const void* data, uint32_t size);
+    // Every payload from now on comes from `source` instead of being compressed here: a
+    // program can compress a map's payloads at once on every core and write them in order.
+    void takePayloadsFrom(PayloadSource source, void* context) {
+        source_ = source;
+        sourceContext_ = context;
+    }
     // Writes what is buffered, puts the file on the disk and closes it; true when every
     // byte was written and stored and the close succeeded. The destructor does the same
     // when finish() was not called.
@@ -102,6 +112,8 @@ private:
     uint32_t expectedSize_ = 0;
     PayloadDeferral defer_ = nullptr;
     void* deferContext_ = nullptr;
+    PayloadSource source_ = nullptr;
+    void* sourceContext_ = nullptr;
 };
 
 }  // namespace kesp

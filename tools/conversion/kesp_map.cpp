@@ -161,8 +161,46 @@ bool writeKesp(KespOStream& out, KespMap& map, const PathSettings& paths, const 
 }  // namespace
 
 void saveKespFile(const std::string& fileName, KespMap& map, int32_t level, const PathSettings& paths) {
+    // The payloads, independent zlib streams, are compressed first, on every core, each by a
+    // stream of its own, as the file's stream would; the file's stream then writes them in
+    // order. A walk of the map with a stream into memory finds them.
+    struct Payloads {
+        std::vector<std::pair<const void*, uint32_t>> wanted;
+        std::vector<std::vector<uint8_t>> made;
+        size_t next = 0;
+    } payloads;
+    {
+        KespOStream walk(level);
+        walk.takePayloadsFrom(
+            [](void* context, const void* data, uint32_t size, const uint8_t** bytes, uint32_t* length) {
+                static_cast<Payloads*>(context)->wanted.emplace_back(data, size);
+                *bytes = nullptr;
+                *length = 0;
+                return true;
+            },
+            &payloads);
+        writeKesp(walk, map, paths, fileName);
+    }
+    payloads.made.resize(payloads.wanted.size());
+    onEveryCore(payloads.wanted.size(), [&](size_t i) {
+        KespOStream one(level);
+        one.writeCompressed(payloads.wanted[i].first, payloads.wanted[i].second);
+        if (!one.finish() || one.memorySize() < sizeof(uint32_t)) throw ToolError("cannot compress the map's grids");
+        payloads.made[i].assign(one.memoryBytes() + sizeof(uint32_t), one.memoryBytes() + one.memorySize());
+    });
     writeOutput(fileName, [&](const std::string& temporary) {
+        payloads.next = 0;
         KespOStream out(temporary.c_str(), level);
+        out.takePayloadsFrom(
+            [](void* context, const void* data, uint32_t size, const uint8_t** bytes, uint32_t* length) {
+                Payloads& p = *static_cast<Payloads*>(context);
+                if (p.next >= p.wanted.size() || p.wanted[p.next] != std::pair{data, size}) return false;
+                const std::vector<uint8_t>& made = p.made[p.next++];
+                *bytes = made.data();
+                *length = static_cast<uint32_t>(made.size());
+                return true;
+            },
+            &payloads);
         return writeKesp(out, map, paths, fileName);
     });
 }
