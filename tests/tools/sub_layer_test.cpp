@@ -57,13 +57,6 @@ const TiledProperty* property(const std::vector<TiledProperty>& properties, cons
     return nullptr;
 }
 
-std::vector<std::vector<uint8_t>> cellsOf(const Layer& layer) {
-    std::vector<std::vector<uint8_t>> all;
-    for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
-        all.emplace_back(s->cells, s->cells + ((uint64_t{s->width} * s->height) << s->slotShift));
-    return all;
-}
-
 TEST(SubLayers, WholeNumbersArePaintedBesideTheirLayerAndTheRestStayProperties) {
     ScratchFolder folder;
     KespMap map;
@@ -143,11 +136,11 @@ TEST(SubLayers, EditsInTiledBecomeTheGamesValues) {
     KespMap before, after;
     ASSERT_TRUE(loadKespFile(folder / "map.kmap", PathSettings{}, before).loaded);
     ASSERT_TRUE(loadKespFile(folder / "edited.kmap", PathSettings{}, after).loaded);
-    std::vector<std::vector<uint8_t>> expected = cellsOf(before.layers->first[0]);
+    std::vector<std::vector<uint8_t>> expected = subLayerCells(before.layers->first[0]);
     expected[0][2 * kWidth + 1] = 3;
     expected[1][2 * (1 * kWidth + 1)] = 7;  // the default, low byte first
     expected[1][2 * (1 * kWidth + 1) + 1] = 0;
-    EXPECT_EQ(cellsOf(after.layers->first[0]), expected);
+    EXPECT_EQ(subLayerCells(after.layers->first[0]), expected);
     EXPECT_EQ(after.layers->first[0].tilesetLink, 1);
     EXPECT_EQ(std::memcmp(after.layers->first[0].tiles, before.layers->first[0].tiles, kWidth * kHeight * sizeof(Tile)), 0);
     EXPECT_EQ(arrayCount(*after.layers), 2u);
@@ -191,7 +184,7 @@ TEST(SubLayers, ANewSubLayerIsALayerNamedByTheRule) {
     const Layer& layer = back.layers->first[0];
     ASSERT_EQ(arrayCount(layer.subLayers), 2u);
     EXPECT_EQ(layer.subLayers.first[0].cellSize, 1);
-    EXPECT_EQ(cellsOf(layer)[0], (std::vector<uint8_t>{1, 0, 0}));
+    EXPECT_EQ(subLayerCells(layer)[0], (std::vector<uint8_t>{1, 0, 0}));
     EXPECT_EQ(layer.subLayers.first[1].cellSize, 2);
     EXPECT_EQ(cellValue(layer.subLayers.first[1], 0), 1000);
     EXPECT_EQ(arrayCount(*back.tilesets), 1u);  // the value tileset is no Kesp tileset

@@ -295,13 +295,6 @@ bool editWallsAndDamage(const std::string& folder, const std::string& edits) {
     return editInTiled(editScript(folder, "walls-and-damage.kmap", edits), folder, "walls-and-damage.kmap");
 }
 
-std::vector<std::vector<uint8_t>> subLayerCells(const Layer& layer) {
-    std::vector<std::vector<uint8_t>> all;
-    for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
-        all.emplace_back(s->cells, s->cells + ((uint64_t{s->width} * s->height) << s->slotShift));
-    return all;
-}
-
 // Painted with Tiled's own brush: the value 3 in cell (5, 2) of the damage sub-layer gives the
 // file the map object's tests read as a game does (PaintedInTiled), the same from every Tiled.
 TEST_F(TiledExtension, PaintingASubLayerWritesTheValueAsTheGameReadsIt) {

@@ -109,6 +109,13 @@ void fillTiles(Layer& layer, const std::function<Tile(uint32_t x, uint32_t y)>& 
         for (uint32_t x = 0; x < layer.width; ++x) layer.tiles[y * layer.width + x] = tile(x, y);
 }
 
+std::vector<std::vector<uint8_t>> subLayerCells(const Layer& layer) {
+    std::vector<std::vector<uint8_t>> all;
+    for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
+        all.emplace_back(s->cells, s->cells + ((uint64_t{s->width} * s->height) << s->slotShift));
+    return all;
+}
+
 namespace {
 
 // Sub-layers of every cell size the file can carry, with cells that differ.

@@ -51,6 +51,8 @@ void addFloatProperty(tool::KespMap& map, const std::string& name, float value);
 void addTextProperty(tool::KespMap& map, const std::string& name, const std::string& value);
 // Tile (column, row) at every cell, from a formula of the cell's position.
 void fillTiles(Layer& layer, const std::function<Tile(uint32_t x, uint32_t y)>& tile);
+// Every sub-layer's cell bytes, in order.
+std::vector<std::vector<uint8_t>> subLayerCells(const Layer& layer);
 
 std::string readText(const std::string& file);
 void writeText(const std::string& file, const std::string& text);
