@@ -164,11 +164,13 @@ function readKesp(givenName) {
   try {
     const opened = convert('kesp_open', fileName, json);
     if (!opened.done) throw new Error(opened.message);
-    writeBytes(json, takeWritten(json));
+    // Both files leave the compiled code's memory at once, whatever fails after.
     const values = /^values: (.+)\nsource: (.+)\ntileset: (.+)$/.exec(opened.message);
+    const pictureBytes = values ? takeWritten(values[1]) : null;
+    writeBytes(json, takeWritten(json));
     if (values) {
       picture = tiledName(values[1]);
-      writeBytes(picture, takeWritten(values[1]));
+      writeBytes(picture, pictureBytes);
     }
     const map = tiled.mapFormat('json').read(json);
     if (!map) throw new Error(`Tiled did not take the map of ${fileName}`);
