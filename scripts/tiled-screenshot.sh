@@ -42,11 +42,13 @@ tiled.activeAssetChanged.connect(function (asset) {
 });
 EOF
 
-display=:$((90 + RANDOM % 900))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+# Xvfb takes a display no other server holds and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 (cd "$(dirname "$map")" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
   exec "$here/newer-tiled.sh" "$map") > "$work/tiled.log" 2>&1 &
 pids+=($!)
