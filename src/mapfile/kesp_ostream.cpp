@@ -11,7 +11,17 @@ int compressorLevel(int32_t level) {
     return level < 0 ? 0 : level > Z_BEST_COMPRESSION ? Z_BEST_COMPRESSION : level;
 }
 
+std::array<uint8_t, 2> zlibHeader(int zlibLevel) {
+    const int level = zlibLevel == Z_DEFAULT_COMPRESSION ? 6 : zlibLevel;
+    const unsigned levelClass = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | levelClass << 6;
+    header += 31 - header % 31;
+    return {static_cast<uint8_t>(header >> 8), static_cast<uint8_t>(header)};
+}
+
 bool compressesTo(const void* data, uint32_t size, int32_t level, const uint8_t* expected, uint32_t length) {
+    const std::array<uint8_t, 2> header = zlibHeader(compressorLevel(level));
+    if (length < header.size() || std::memcmp(expected, header.data(), header.size()) != 0) return false;
     z_stream z{};
     if (deflateInit(&z, compressorLevel(level)) != Z_OK) return false;
     z.next_in = static_cast<Bytef*>(const_cast<void*>(data));

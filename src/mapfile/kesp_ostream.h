@@ -7,6 +7,7 @@
 // whether the whole file reached the disk. A stream can also write the file to memory, for
 // programs that want its bytes without a file, or check it against a file's bytes, for
 // programs that want to know whether a save at its level writes that file.
+#include <array>
 #include <cstdint>
 
 #include "platform/file.h"
@@ -20,10 +21,14 @@ constexpr int32_t kDefaultCompressionLevel = 6;
 // The level given to zlib for a stream's level: 10 is zlib's strongest, 9; levels below 0
 // store.
 int compressorLevel(int32_t level);
+// The two bytes that open every zlib stream zlib makes at a zlib level (0 to 9, or its
+// default): the method and the largest window, the level's class (fastest, fast, default,
+// strongest) and the check bits. A stream that opens otherwise was made at another class.
+std::array<uint8_t, 2> zlibHeader(int zlibLevel);
 
 // Whether a payload written at `level` is exactly the `length` bytes at `expected`: compared
 // slice by slice as zlib makes it, so that a payload of another level fails at its first
-// slice that differs.
+// slice that differs, or before any work when its header names another class of levels.
 bool compressesTo(const void* data, uint32_t size, int32_t level, const uint8_t* expected, uint32_t length);
 
 // A payload that a checking stream leaves to its caller: written at the stream's level,

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -137,6 +138,17 @@ TEST(KespOStream, LevelTenIsZlibsStrongest) {
     ASSERT_EQ(compress2(expected.data(), &length, data.data(), data.size(), 9), Z_OK);
     const Bytes bytes = file.bytes();
     EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.end()), Bytes(expected.begin(), expected.begin() + length));
+}
+
+TEST(KespOStream, ZlibHeaderIsTheOneZlibWritesAtEveryLevel) {
+    const Bytes data = sampleData(100);
+    for (int level = Z_DEFAULT_COMPRESSION; level <= Z_BEST_COMPRESSION; ++level) {
+        Bytes made(compressBound(data.size()));
+        uLongf length = made.size();
+        ASSERT_EQ(compress2(made.data(), &length, data.data(), data.size(), level), Z_OK);
+        const std::array<uint8_t, 2> header = zlibHeader(level);
+        EXPECT_EQ(Bytes(header.begin(), header.end()), Bytes(made.begin(), made.begin() + 2)) << level;
+    }
 }
 
 TEST(KespOStream, UnopenableFileFails) {

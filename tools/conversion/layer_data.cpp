@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "every_core.h"
+#include "mapfile/kesp_ostream.h"
 #include "tool_error.h"
 
 namespace kesp::tool {
@@ -158,10 +159,8 @@ std::string compressData(const std::string& bytes, bool gzip, int level) {
     if (gzip) {
         out = {'\x1f', '\x8b', '\x08', 0, 0, 0, 0, 0, static_cast<char>(effective == 9 ? 2 : effective < 2 ? 4 : 0), 3};
     } else {
-        const uint32_t levelFlags = effective < 2 ? 0 : effective < 6 ? 1 : effective == 6 ? 2 : 3;
-        uint32_t header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | levelFlags << 6;
-        header += 31 - header % 31;
-        out = {static_cast<char>(header >> 8), static_cast<char>(header)};
+        const std::array<uint8_t, 2> header = zlibHeader(level);
+        out.assign(header.begin(), header.end());
     }
     for (const std::string& piece : pieces) out += piece;
     if (gzip) {
