@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KespMap map;
         const FromTiled result = tiledToKesp(tiled, map, PathSettings{}, "/nonexistent/map.kmap");
         const TiledMap again = kespToTiled(map, ToTiledOptions{PathSettings{}, "/nonexistent/out.tmx", result.level, {}, {}}).map;
-        writeTmx(again, DataEncoding::kZlib);
-        writeTiledJson(again, DataEncoding::kCsv);
+        writeTmx(again, encodeLayerData(again, DataEncoding::kZlib));
+        writeTiledJson(again, encodeLayerData(again, DataEncoding::kCsv));
     } catch (const ToolError&) {
     }
     return 0;

@@ -176,7 +176,7 @@ TEST(Conversion, TmxDataInEveryEncodingGivesTheTiles) {
 }
 
 // Layer data larger than a piece is one stream made in pieces on every core; data of one
-// piece is compressed exactly as zlib alone compresses it.
+// piece is compressed exactly as zlib alone compresses it with all its memory.
 TEST(Conversion, LayerDataIsOneStreamMadeInPieces) {
     std::vector<uint32_t> gids(300000);  // 1.2 MB: two pieces and part of a third
     uint32_t state = 1;
@@ -192,12 +192,16 @@ TEST(Conversion, LayerDataIsOneStreamMadeInPieces) {
     std::string bytes;
     for (const uint32_t gid : small)
         for (int k = 0; k < 4; ++k) bytes += static_cast<char>(gid >> (8 * k));
-    std::string zlibAlone(compressBound(bytes.size()), '\0');
-    uLongf length = zlibAlone.size();
-    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(zlibAlone.data()), &length, reinterpret_cast<const Bytef*>(bytes.data()),
-                        bytes.size(), Z_DEFAULT_COMPRESSION),
-              Z_OK);
-    zlibAlone.resize(length);
+    z_stream z{};
+    ASSERT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string zlibAlone(deflateBound(&z, bytes.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(bytes.data());
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(zlibAlone.data());
+    z.avail_out = static_cast<uInt>(zlibAlone.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    zlibAlone.resize(z.total_out);
+    deflateEnd(&z);
     EXPECT_EQ(encodeBase64Data(small, "zlib"), base64Encode(zlibAlone));
 }
 

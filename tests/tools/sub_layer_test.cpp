@@ -130,7 +130,7 @@ TEST(SubLayers, EditsInTiledBecomeTheGamesValues) {
     const uint32_t first = tiled.tilesets.back().firstGid;
     tiled.layers[1].gids[2 * kWidth + 1] = first + 3;  // walls (1, 2) = 3
     tiled.layers[2].gids[1 * kWidth + 1] = 0;          // heights (1, 1) erased
-    writeText(folder / "edited.tmx", writeTmx(tiled, DataEncoding::kCsv));
+    writeText(folder / "edited.tmx", writeTmx(tiled, encodeLayerData(tiled, DataEncoding::kCsv)));
     const Outcome back = run(kespMap() + " convert --strict " + quote(folder / "edited.tmx") + " " + quote(folder / "edited.kmap"));
     ASSERT_EQ(back.status, 0) << back.err;
     KespMap before, after;

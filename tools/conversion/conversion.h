@@ -39,6 +39,10 @@ struct KespInTiled {
 };
 
 KespInTiled kespToTiled(KespMap& map, const ToTiledOptions& options);
+// Names in a converted map, after its other properties, the level its Kesp file was written
+// at, so that converting it back writes that file again. kespToTiled does it for a level in
+// its options; a program that learns the level while it converts does it once it knows.
+void keepLevel(TiledMap& map, int32_t level);
 
 // The tile size of the Tiled map a Kesp map becomes (and of its value tileset): the first
 // layer's with tiles of a size, else the file's default, else 16 x 16.

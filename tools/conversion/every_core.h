@@ -1,8 +1,8 @@
 #pragma once
-// Independent pieces of work done on every core the machine has: each thread takes the next
-// piece until none is left, the caller's thread among them. With one core (JavaScript has no
-// threads), the caller does them all in order. The first exception a piece throws is thrown
-// again once every thread has ended.
+// Independent work done on every core the machine has: pieces that each thread takes in turn
+// until none is left, the caller's thread among them; or two tasks, one beside the other.
+// With one core (JavaScript has no threads), the caller does everything in order. The first
+// exception the work throws is thrown again once every thread has ended.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace kesp::tool {
+
+inline size_t coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 template <class Piece>
 void onEveryCore(size_t count, Piece&& piece) {
@@ -28,11 +30,39 @@ void onEveryCore(size_t count, Piece&& piece) {
             }
         }
     };
-    const size_t helpers = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
+    const size_t helpers = std::min(coreCount(), count);
     std::vector<std::thread> threads;
     for (size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
     work();
     for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Runs `background` on a thread of its own while the caller runs `foreground`, and returns
+// once both are done. Each may itself work on every core: the machine shares its cores
+// between them, so that neither leaves a core idle while the other still has work.
+template <class Background, class Foreground>
+void besideEachOther(Background&& background, Foreground&& foreground) {
+    if (coreCount() == 1) {
+        foreground();
+        background();
+        return;
+    }
+    std::exception_ptr failure;
+    std::thread thread([&] {
+        try {
+            background();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        foreground();
+    } catch (...) {
+        thread.join();
+        throw;
+    }
+    thread.join();
     if (failure) std::rethrow_exception(failure);
 }
 

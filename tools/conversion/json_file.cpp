@@ -327,7 +327,8 @@ TiledMap readTiledJson(const std::string& fileName, const std::string& content) 
     return map;
 }
 
-std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level) {
+std::string writeTiledJson(const TiledMap& map, const LayerData& layerData) {
+    const DataEncoding encoding = layerData.encoding;
     Json root = Json::object();
     root["type"] = "map";
     root["version"] = "1.8";
@@ -369,7 +370,6 @@ std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level
     root["tilesets"] = tilesets;
     Json layers = Json::array();
     const std::string compression = compressionOf(encoding);
-    const std::vector<std::string> base64 = base64LayerData(map, encoding, level);
     unsigned id = 1;
     for (const TiledLayer& l : map.layers) {
         Json layer = {{"type", "tilelayer"}, {"id", id++}, {"name", l.name}, {"width", l.width}, {"height", l.height},
@@ -383,7 +383,7 @@ std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level
         } else {
             layer["encoding"] = "base64";
             if (!compression.empty()) layer["compression"] = compression;
-            layer["data"] = base64[id - 2];
+            layer["data"] = layerData.base64[id - 2];
         }
         layers.push_back(layer);
     }

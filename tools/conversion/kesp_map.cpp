@@ -207,21 +207,18 @@ void saveKespFile(const std::string& fileName, KespMap& map, int32_t level, cons
 
 std::vector<int32_t> levelsReproducing(KespMap& map, const std::vector<uint8_t>& fileBytes, const PathSettings& paths,
                                        const std::string& fileName) {
+    return LevelProof(map, fileBytes, paths, fileName).levels();
+}
+
+LevelProof::LevelProof(KespMap& map, const std::vector<uint8_t>& fileBytes, const PathSettings& paths,
+                       const std::string& fileName)
+    : fileBytes_(fileBytes) {
     // Levels that give zlib the same level give the same bytes: each is tried once. A stream
-    // compares all but the payloads, stopping at the first byte the file does not have; the
-    // payloads, independent zlib streams, are then compressed at once on every core, each
-    // stopping at its first slice that differs.
-    std::vector<int32_t> levels;
-    if (fileBytes.size() > UINT32_MAX) return levels;
-    struct Trial {
-        int32_t level;
-        bool walked = false;
-        std::vector<DeferredPayload> payloads;
-        std::atomic<bool> failed{false};
-    };
-    std::vector<std::unique_ptr<Trial>> trials;
+    // compares all but the payloads, stopping at the first byte the file does not have, and
+    // leaves the payloads, independent zlib streams, to levels().
+    if (fileBytes.size() > UINT32_MAX) return;
     for (int32_t level = 0; level <= kMaxCompressionLevel; ++level) {
-        if (!trials.empty() && compressorLevel(trials.back()->level) == compressorLevel(level)) continue;
+        if (!trials_.empty() && compressorLevel(trials_.back()->level) == compressorLevel(level)) continue;
         auto trial = std::make_unique<Trial>();
         trial->level = level;
         const PayloadDeferral defer = [](void* context, const DeferredPayload& payload) {
@@ -229,26 +226,31 @@ std::vector<int32_t> levelsReproducing(KespMap& map, const std::vector<uint8_t>&
         };
         KespOStream check(level, fileBytes.data(), static_cast<uint32_t>(fileBytes.size()), defer, trial.get());
         trial->walked = writeKesp(check, map, paths, fileName);
-        trials.push_back(std::move(trial));
+        trials_.push_back(std::move(trial));
     }
-    // Each trial's first payloads come first: a level that does not reproduce the file is
-    // told apart early, and the cores turn to the payloads of the one that does.
+}
+
+std::vector<int32_t> LevelProof::levels() {
+    // The payloads are compressed at once on every core, each stopping at its first slice
+    // that differs. Each trial's first payloads come first: a level that does not reproduce
+    // the file is told apart early, and the cores turn to the payloads of the one that does.
     std::vector<std::pair<size_t, size_t>> pieces;  // (payload, trial)
     for (size_t p = 0;; ++p) {
         const size_t before = pieces.size();
-        for (size_t t = 0; t < trials.size(); ++t)
-            if (trials[t]->walked && p < trials[t]->payloads.size()) pieces.emplace_back(p, t);
+        for (size_t t = 0; t < trials_.size(); ++t)
+            if (trials_[t]->walked && p < trials_[t]->payloads.size()) pieces.emplace_back(p, t);
         if (pieces.size() == before) break;
     }
     onEveryCore(pieces.size(), [&](size_t i) {
-        Trial& trial = *trials[pieces[i].second];
+        Trial& trial = *trials_[pieces[i].second];
         if (trial.failed) return;
         const DeferredPayload& payload = trial.payloads[pieces[i].first];
-        if (!compressesTo(payload.data, payload.size, trial.level, fileBytes.data() + payload.offset, payload.length))
+        if (!compressesTo(payload.data, payload.size, trial.level, fileBytes_.data() + payload.offset, payload.length))
             trial.failed = true;
     });
+    std::vector<int32_t> levels;
     for (int32_t level = 0; level <= kMaxCompressionLevel; ++level)
-        for (const auto& trial : trials)
+        for (const auto& trial : trials_)
             if (compressorLevel(trial->level) == compressorLevel(level) && trial->walked && !trial->failed)
                 levels.push_back(level);
     return levels;

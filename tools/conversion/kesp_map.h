@@ -1,11 +1,14 @@
 #pragma once
 // A Kesp map owned by the tool: the parts a map file carries, what the file said about
 // itself, and loading and saving through the product's own reader and writer.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mapfile/kesp_ostream.h"
 #include "mapfile/owned_map.h"
 #include "mapfile/map_file_format.h"
 #include "mapfile/map_read_listener.h"
@@ -56,6 +59,27 @@ void saveKespFile(const std::string& fileName, KespMap& map, int32_t level, cons
 // file named `fileName`; empty when none does (another writer, an older version, damage).
 std::vector<int32_t> levelsReproducing(KespMap& map, const std::vector<uint8_t>& fileBytes,
                                        const PathSettings& paths, const std::string& fileName);
+
+// levelsReproducing in two steps, for a program with other work on the map. Made, it has
+// walked the map at each level (a walk changes the tilesets' paths and puts them back, so it
+// needs the map alone); levels() then compresses the map's grids on every core, which only
+// reads the map and may run beside other readers of it. `fileBytes` and the map outlive it.
+class LevelProof {
+public:
+    LevelProof(KespMap& map, const std::vector<uint8_t>& fileBytes, const PathSettings& paths,
+               const std::string& fileName);
+    std::vector<int32_t> levels();  // once
+
+private:
+    struct Trial {
+        int32_t level;
+        bool walked = false;
+        std::vector<DeferredPayload> payloads;
+        std::atomic<bool> failed{false};
+    };
+    const std::vector<uint8_t>& fileBytes_;
+    std::vector<std::unique_ptr<Trial>> trials_;
+};
 
 // The tool's fixed-size settings fields for the path rules.
 struct PathFields {

@@ -98,7 +98,7 @@ private:
             else out.push_back({names::kFloatBits + utf8FromBytes(n->name()), "string", bitsText(v.floatValue)});
         }
         out.push_back(intProperty(names::kBlocks, map_.blockOptions));
-        if (options_.level) out.push_back(intProperty(names::kLevel, *options_.level));
+        if (options_.level) keepLevel(result_.map, *options_.level);
     }
 
     Cut* findCut(uint32_t kespIndex, uint16_t w, uint16_t h) {
@@ -264,6 +264,18 @@ private:
         return t;
     }
 
+    // Every Kesp tile's gid in the cut, by column + 256 x row: 0 for the empty tile,
+    // kNotNamed for a tile the cut has no gid for (kept as an extra tile).
+    static constexpr uint32_t kNotNamed = UINT32_MAX;
+    static std::vector<uint32_t> gidsOfTiles(const Cut* cut) {
+        std::vector<uint32_t> gidOf(size_t{1} << 16, kNotNamed);
+        for (uint32_t row = 0; cut && cut->usable() && row < cut->rows && row < kNoTileByte; ++row)
+            for (uint32_t column = 0; column < cut->columns && column < kNoTileByte; ++column)
+                gidOf[column | row << 8] = cut->firstGid + row * cut->columns + column;
+        gidOf[kNoTileByte | kNoTileByte << 8] = 0;
+        return gidOf;
+    }
+
     void convertLayer(uint32_t index, const Layer& l) {
         TiledLayer t;
         t.name.append("Tile Layer ").append(std::to_string(index + 1));
@@ -274,22 +286,22 @@ private:
         t.visible = l.visible != 0;
         if (std::isfinite(l.opacity)) t.opacityText = floatText(l.opacity);
         else t.properties.push_back(floatProperty(names::kOpacityBits, l.opacity));
-        const Cut* cut = findCut(l.tilesetIndex, l.tileWidth, l.tileHeight);
+        const std::vector<uint32_t> gidOf = gidsOfTiles(findCut(l.tilesetIndex, l.tileWidth, l.tileHeight));
         std::string extras;
         bool named = false;
-        t.gids.assign(uint64_t{l.width} * l.height, 0);
-        for (uint64_t i = 0; l.tiles && i < t.gids.size(); ++i) {
-            const Tile tile = l.tiles[i];
-            if (tile.column == kNoTileByte && tile.row == kNoTileByte) continue;
-            if (cut && cut->usable() && tile.column < cut->columns && tile.row < cut->rows &&
-                tile.column != kNoTileByte && tile.row != kNoTileByte) {
-                t.gids[i] = cut->firstGid + tile.row * cut->columns + tile.column;
-                named = true;
-            } else {
-                if (!extras.empty()) extras += ' ';
-                extras.append(std::to_string(i)).append(":").append(std::to_string(tile.column)).append(",").append(
-                    std::to_string(tile.row));
+        t.gids.resize(uint64_t{l.width} * l.height);
+        for (uint64_t i = 0; i < t.gids.size(); ++i) {
+            const Tile tile = l.tiles ? l.tiles[i] : kEmptyTile;
+            const uint32_t gid = gidOf[tile.column | tile.row << 8];
+            if (gid != kNotNamed) {
+                t.gids[i] = gid;
+                named |= gid != 0;
+                continue;
             }
+            t.gids[i] = 0;
+            if (!extras.empty()) extras += ' ';
+            extras.append(std::to_string(i)).append(":").append(std::to_string(tile.column)).append(",").append(
+                std::to_string(tile.row));
         }
         auto& p = t.properties;
         if (!named) p.push_back(intProperty(names::kTileset, l.tilesetIndex));
@@ -331,6 +343,8 @@ private:
 }  // namespace
 
 KespInTiled kespToTiled(KespMap& map, const ToTiledOptions& options) { return ToTiled(map, options).convert(); }
+
+void keepLevel(TiledMap& map, int32_t level) { map.properties.push_back(intProperty(names::kLevel, level)); }
 
 GridSize tiledGridOf(const KespMap& map) {
     for (const Layer* l = map.layers->first; l != map.layers->last; ++l)

@@ -4,8 +4,10 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 #include "every_core.h"
 #include "mapfile/kesp_ostream.h"
@@ -28,14 +30,10 @@ int sextet(char c) {
 
 bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// Tiled's gids are little-endian 32-bit numbers: the bytes in place become the numbers.
-void gidsFromLittleEndian(std::vector<uint32_t>& gids) {
-    for (uint32_t& gid : gids) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&gid);
-        gid = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-              static_cast<uint32_t>(b[3]) << 24;
-    }
-}
+// Tiled's layer data is little-endian 32-bit gids: the numbers as they lie in memory on every
+// machine the tools are built for, so that data is read into the numbers and written from
+// them with no copy.
+static_assert(std::endian::native == std::endian::little);
 
 std::vector<uint32_t> gidsFromBytes(const std::string& bytes, uint64_t cells) {
     if (bytes.size() != cells * 4)
@@ -43,7 +41,6 @@ std::vector<uint32_t> gidsFromBytes(const std::string& bytes, uint64_t cells) {
                         std::to_string(cells));
     std::vector<uint32_t> gids(cells);
     if (cells) std::memcpy(gids.data(), bytes.data(), bytes.size());
-    gidsFromLittleEndian(gids);
     return gids;
 }
 
@@ -82,7 +79,6 @@ std::vector<uint32_t> decodeBase64Data(const std::string& text, const std::strin
     std::vector<uint32_t> gids(cells);
     if (compression == "zstd") decompressZstdExactly(bytes, reinterpret_cast<uint8_t*>(gids.data()), cells * 4);
     else inflateExactly(bytes, reinterpret_cast<uint8_t*>(gids.data()), cells * 4, compression == "gzip");
-    gidsFromLittleEndian(gids);
     return gids;
 }
 
@@ -113,28 +109,37 @@ namespace {
 // on every core, as parallel compressors make it: each piece a raw deflate stream primed with
 // the 32 KiB before it and ended on a byte boundary (the last one ending the stream), between
 // the header and the check value zlib writes. The bytes do not depend on how many cores made
-// them, and data of one piece is compressed exactly as zlib alone compresses it.
+// them, and data of one piece is compressed exactly as zlib alone compresses it with all its
+// memory (its fastest way to the same level).
 constexpr size_t kDataPiece = size_t{1} << 20;
 constexpr size_t kDeflateWindow = size_t{1} << MAX_WBITS;
 
-std::string deflatePiece(const std::string& bytes, size_t start, size_t size, bool last, int level) {
+// A piece's raw deflate stream, and the check value of its input (zlib's or gzip's).
+struct Piece {
+    std::string deflated;
+    uLong check;
+};
+
+Piece compressPiece(const uint8_t* bytes, size_t start, size_t size, bool last, bool gzip, int level) {
     z_stream z{};
-    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
         throw ToolError("cannot compress layer data");
     const size_t primed = std::min(start, kDeflateWindow);
-    if (primed != 0)
-        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(bytes.data() + start - primed), static_cast<uInt>(primed));
-    std::string out(deflateBound(&z, size) + 64, '\0');  // room for the flush's empty block too
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + start));
+    if (primed != 0) deflateSetDictionary(&z, bytes + start - primed, static_cast<uInt>(primed));
+    const size_t room = deflateBound(&z, size) + 64;  // room for the flush's empty block too
+    const std::unique_ptr<Bytef[]> out(new Bytef[room]);
+    z.next_in = const_cast<Bytef*>(bytes + start);
     z.avail_in = static_cast<uInt>(size);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
+    z.next_out = out.get();
+    z.avail_out = static_cast<uInt>(room);
     const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool done = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0 && z.avail_out != 0;
-    out.resize(z.total_out);
+    Piece piece{std::string(reinterpret_cast<const char*>(out.get()), z.total_out),
+                gzip ? crc32_z(crc32(0, nullptr, 0), bytes + start, size)
+                     : adler32_z(adler32(0, nullptr, 0), bytes + start, size)};
     deflateEnd(&z);
     if (!done) throw ToolError("cannot compress layer data");
-    return out;
+    return piece;
 }
 
 void appendBigEndian(std::string& out, uint32_t value) {
@@ -145,16 +150,15 @@ void appendLittleEndian(std::string& out, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(value >> shift);
 }
 
-std::string compressData(const std::string& bytes, bool gzip, int level) {
-    const size_t count = bytes.empty() ? 1 : (bytes.size() + kDataPiece - 1) / kDataPiece;
-    std::vector<std::string> pieces(count);
+std::string compressData(const uint8_t* bytes, size_t size, bool gzip, int level) {
+    const size_t count = size == 0 ? 1 : (size + kDataPiece - 1) / kDataPiece;
+    std::vector<Piece> pieces(count);
     onEveryCore(count, [&](size_t i) {
         const size_t start = i * kDataPiece;
-        pieces[i] = deflatePiece(bytes, start, std::min(kDataPiece, bytes.size() - start), i + 1 == count, level);
+        pieces[i] = compressPiece(bytes, start, std::min(kDataPiece, size - start), i + 1 == count, gzip, level);
     });
     // The header and check value as zlib writes them (gzip: no name, no time, made on Unix).
     const int effective = level == Z_DEFAULT_COMPRESSION ? 6 : level;
-    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
     std::string out;
     if (gzip) {
         out = {'\x1f', '\x8b', '\x08', 0, 0, 0, 0, 0, static_cast<char>(effective == 9 ? 2 : effective < 2 ? 4 : 0), 3};
@@ -162,12 +166,17 @@ std::string compressData(const std::string& bytes, bool gzip, int level) {
         const std::array<uint8_t, 2> header = zlibHeader(level);
         out.assign(header.begin(), header.end());
     }
-    for (const std::string& piece : pieces) out += piece;
+    uLong check = gzip ? crc32(0, nullptr, 0) : adler32(0, nullptr, 0);
+    for (size_t i = 0; i < count; ++i) {
+        out += pieces[i].deflated;
+        const auto length = static_cast<z_off_t>(std::min(kDataPiece, size - i * kDataPiece));
+        check = gzip ? crc32_combine(check, pieces[i].check, length) : adler32_combine(check, pieces[i].check, length);
+    }
     if (gzip) {
-        appendLittleEndian(out, static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0), data, bytes.size())));
-        appendLittleEndian(out, static_cast<uint32_t>(bytes.size()));
+        appendLittleEndian(out, static_cast<uint32_t>(check));
+        appendLittleEndian(out, static_cast<uint32_t>(size));
     } else {
-        appendBigEndian(out, static_cast<uint32_t>(adler32_z(adler32(0, nullptr, 0), data, bytes.size())));
+        appendBigEndian(out, static_cast<uint32_t>(check));
     }
     return out;
 }
@@ -175,11 +184,10 @@ std::string compressData(const std::string& bytes, bool gzip, int level) {
 }  // namespace
 
 std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::string& compression, int level) {
-    std::string bytes(gids.size() * 4, '\0');
-    for (size_t i = 0; i < gids.size(); ++i)
-        for (size_t k = 0; k < 4; ++k) bytes[4 * i + k] = static_cast<char>(gids[i] >> (8 * k));
-    if (compression.empty()) return base64Encode(bytes);
-    return base64Encode(compressData(bytes, compression == "gzip", level));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(gids.data());
+    const size_t size = gids.size() * sizeof(uint32_t);
+    if (compression.empty()) return base64Encode({reinterpret_cast<const char*>(bytes), size});
+    return base64Encode(compressData(bytes, size, compression == "gzip", level));
 }
 
 std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
@@ -189,7 +197,7 @@ std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<
     return texts;
 }
 
-std::string base64Encode(const std::string& bytes) {
+std::string base64Encode(std::string_view bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (size_t i = 0; i < bytes.size(); i += 3) {

@@ -4,6 +4,7 @@
 // against the layer's and throws ToolError on anything else.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kesp::tool {
@@ -26,7 +27,7 @@ std::string encodeBase64Data(const std::vector<uint32_t>& gids, const std::strin
 std::vector<std::string> encodeBase64Layers(const std::vector<const std::vector<uint32_t>*>& layers,
                                             const std::string& compression, int level);
 
-std::string base64Encode(const std::string& bytes);
+std::string base64Encode(std::string_view bytes);
 std::string base64Decode(const std::string& text);  // white space skipped; throws when malformed
 // zlib streams for the tool's own properties.
 std::string zlibCompress(const std::string& bytes);

@@ -18,11 +18,11 @@ std::string compressionOf(DataEncoding encoding) {
     return encoding == DataEncoding::kZlib ? "zlib" : encoding == DataEncoding::kGzip ? "gzip" : "";
 }
 
-std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding, int level) {
-    if (encoding == DataEncoding::kCsv || encoding == DataEncoding::kXml) return {};
+LayerData encodeLayerData(const TiledMap& map, DataEncoding encoding, int level) {
+    if (encoding == DataEncoding::kCsv || encoding == DataEncoding::kXml) return {encoding, {}};
     std::vector<const std::vector<uint32_t>*> gids;
     for (const TiledLayer& l : map.layers) gids.push_back(&l.gids);
-    return encodeBase64Layers(gids, compressionOf(encoding), level);
+    return {encoding, encodeBase64Layers(gids, compressionOf(encoding), level)};
 }
 
 namespace {

@@ -17,11 +17,21 @@ TiledMap readTmx(const std::string& fileName, const std::string& content);
 TiledTileset readTsx(const std::string& fileName, const std::string& content, uint32_t firstGid);
 TiledTileset readTsj(const std::string& fileName, const std::string& content, uint32_t firstGid);
 TiledTileset readExternalTileset(const std::string& fileName, uint32_t firstGid);
-std::string writeTmx(const TiledMap& map, DataEncoding encoding);
+
+// A map's layer data in the encoding it is written with: the base64 text of every layer's
+// data for base64 encodings (compressed on every core), nothing for CSV and XML, which the
+// writers make from the gids as they go. Made apart from the writing, so that a program can
+// make it while other work goes on. `level`: zlib's level for compressed data (layer_data.h).
+struct LayerData {
+    DataEncoding encoding;
+    std::vector<std::string> base64;
+};
+LayerData encodeLayerData(const TiledMap& map, DataEncoding encoding, int level = kKeptDataLevel);
+
+std::string writeTmx(const TiledMap& map, const LayerData& data);
 
 TiledMap readTiledJson(const std::string& fileName, const std::string& content);
-// `level`: zlib's level for compressed layer data (layer_data.h).
-std::string writeTiledJson(const TiledMap& map, DataEncoding encoding, int level = kKeptDataLevel);
+std::string writeTiledJson(const TiledMap& map, const LayerData& data);
 
 // Places the chunks of an infinite map's layer (each at its cell position) into one grid
 // over the area they cover, taken from the read's bounds.
@@ -34,8 +44,6 @@ void placeChunks(TiledLayer& layer, const std::vector<Chunk>& chunks, TiledReadB
 
 // What an encoding of base64 names as its compression: "zlib", "gzip" or "" (none).
 std::string compressionOf(DataEncoding encoding);
-// The base64 texts of every layer's data, made side by side; empty for CSV and XML.
-std::vector<std::string> base64LayerData(const TiledMap& map, DataEncoding encoding, int level);
 
 // What Tiled takes from a tileset's image: its size, then the columns and tile count a
 // tileset leaves out, or all of them where the image's size is not the one the file says.

@@ -284,7 +284,8 @@ TiledMap readTmx(const std::string& fileName, const std::string& content) {
     return map;
 }
 
-std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
+std::string writeTmx(const TiledMap& map, const LayerData& layerData) {
+    const DataEncoding encoding = layerData.encoding;
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -324,7 +325,6 @@ std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
         }
     }
     const std::string compression = compressionOf(encoding);
-    const std::vector<std::string> base64 = base64LayerData(map, encoding, kKeptDataLevel);
     unsigned id = 1;
     for (const TiledLayer& l : map.layers) {
         pugi::xml_node node = root.append_child("layer");
@@ -352,7 +352,7 @@ std::string writeTmx(const TiledMap& map, DataEncoding encoding) {
             default:
                 data.append_attribute("encoding") = "base64";
                 if (!compression.empty()) data.append_attribute("compression") = compression.c_str();
-                data.text() = base64[id - 2].c_str();
+                data.text() = layerData.base64[id - 2].c_str();
                 break;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "check_report.h"
 #include "conversion.h"
+#include "every_core.h"
 #include "map_conversion.h"
 #include "mapfile/kesp_ostream.h"
 #include "mapfile/map_file_format.h"
@@ -47,6 +48,7 @@ struct Loaded {
     std::optional<int32_t> level;
     LoadResult kesp;
     FromTiled tiled;
+    std::vector<uint8_t> bytes;  // the file's
 };
 
 // A Tiled map read and converted into `map` as for a Kesp file named `outputFile`.
@@ -65,17 +67,18 @@ std::string kespNameFor(const std::string& file) {
 Loaded loadAny(const std::string& file, const CommonOptions& options, KespMap& map, const std::string& outputFile,
                bool withLevel) {
     progressStep("reading " + file);
-    const std::vector<uint8_t> bytes = readWholeFile(file);
+    std::vector<uint8_t> bytes = readWholeFile(file);
     Loaded loaded;
     loaded.format = detectFormat(file, bytes);
     if (loaded.format == MapFormat::kKesp) {
         KespFileRead read = readKespForConversion(file, bytes, options.paths, map, withLevel, progressStep);
         loaded.kesp = std::move(read.load);
         loaded.level = read.level;
-        return loaded;
+    } else {
+        loaded.tiled = convertTiled(file, bytes, loaded.format, options, map, outputFile);
+        loaded.level = loaded.tiled.level;
     }
-    loaded.tiled = convertTiled(file, bytes, loaded.format, options, map, outputFile);
-    loaded.level = loaded.tiled.level;
+    loaded.bytes = std::move(bytes);
     return loaded;
 }
 
@@ -343,7 +346,7 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
     const std::optional<MapFormat> to = convert.to ? convert.to : formatOfName(out);
     if (!to) throw ToolError("cannot tell the output's format from " + out + ": name it .kmap, .tmx, .tmj or .json, or use --to");
     KespMap map;
-    const Loaded loaded = loadAny(in, options, map, out, true);
+    const Loaded loaded = loadAny(in, options, map, out, *to == MapFormat::kKesp);
     progressClear();
     for (size_t i = 0; i < loaded.kesp.reports.size(); ++i)
         err << "kesp-map: warning: " << in << ": offset " << loaded.kesp.reports[i].offset << ": "
@@ -360,21 +363,40 @@ int runConvert(const std::string& in, const std::string& out, const ConvertOptio
         progressStep("writing " + made.file);
         savePng(made.file, made.image);
     }
-    progressStep("writing " + out);
     if (*to == MapFormat::kKesp) {
+        progressStep("writing " + out);
         saveKespFile(out, map, convert.level.value_or(loaded.level.value_or(kDefaultCompressionLevel)), options.paths);
         return 0;
     }
     requireGivenTilesets(map, options);
-    ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level, options.tilesetImages, {}};
-    const KespInTiled tiled = kespToTiled(map, tiledOptions);
+    const ToTiledOptions tiledOptions{options.paths, out, convert.level ? convert.level : loaded.level,
+                                      options.tilesetImages, {}};
+    KespInTiled tiled;
+    LayerData data{convert.encoding, {}};
+    const auto convertMap = [&] {
+        tiled = kespToTiled(map, tiledOptions);
+        data = encodeLayerData(tiled.map, convert.encoding);
+    };
+    if (loaded.format == MapFormat::kKesp && !convert.level) {
+        // The map keeps the level its file was written at. Learning it compresses the map's
+        // grids again, beside the conversion and the compression of its layer data, which
+        // only read the map too.
+        progressStep("learning the compression level of " + in);
+        LevelProof proof(map, loaded.bytes, options.paths, in);
+        std::vector<int32_t> levels;
+        besideEachOther([&] { levels = proof.levels(); }, convertMap);
+        if (!levels.empty()) keepLevel(tiled.map, levels.front());
+    } else {
+        progressStep("converting " + in);
+        convertMap();
+    }
     printCounted(err, "kesp-map: note: ", tiled.notes);
     if (tiled.valueTiles) {
         progressStep("writing " + tiled.valueTiles->file);
         savePng(tiled.valueTiles->file, tiled.valueTiles->image);
     }
-    writeOutputBytes(out, *to == MapFormat::kTmx ? writeTmx(tiled.map, convert.encoding)
-                                                 : writeTiledJson(tiled.map, convert.encoding));
+    progressStep("writing " + out);
+    writeOutputBytes(out, *to == MapFormat::kTmx ? writeTmx(tiled.map, data) : writeTiledJson(tiled.map, data));
     return 0;
 }
 

@@ -73,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE int kesp_open(const char* kmapFile, const char* jsonFile) {
             message = "values: " + picture + "\nsource: " + tiled.valueTiles->file + "\ntileset: " + names::kValueTilesetName;
         }
         // Tiled reads the layer data at once and compresses it anew whenever it writes the map.
-        writeOutputBytes(jsonFile, writeTiledJson(tiled.map, DataEncoding::kZlib, kFastestDataLevel));
+        writeOutputBytes(jsonFile, writeTiledJson(tiled.map, encodeLayerData(tiled.map, DataEncoding::kZlib, kFastestDataLevel)));
         return 0;
     } catch (const std::exception& e) {
         return refuse(e.what());
