@@ -24,10 +24,14 @@ template <class T>
 }
 
 // Element at index, or null when index (unsigned) is not below the count. Always inline: an
-// access of the host's calls, a compare and an add.
+// access of the host's calls, a compare and an add. An element is never null, so that the
+// caller's test for null is the bounds test itself, not a second one.
 template <class T>
 [[gnu::always_inline]] inline T* arrayAt(const RecordArray<T>& a, uint32_t index) {
-    return index < arrayCount(a) ? a.first + index : nullptr;
+    if (index >= arrayCount(a)) return nullptr;
+    T* element = a.first + index;
+    if (!element) __builtin_unreachable();
+    return element;
 }
 
 template <class T>
