@@ -1,6 +1,7 @@
 #pragma once
 // Storage of a grid that is resized in place: grown before its content is rearranged (a
-// failure then changes nothing the grid holds), trimmed after.
+// failure then changes nothing the grid holds), trimmed after when it has shrunk far enough.
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 
@@ -17,10 +18,14 @@ bool growGridStorage(T*& data, size_t oldBytes, size_t newBytes) {
     return true;
 }
 
-// Gives back what lies beyond newBytes; keeps the larger block if the allocator will not.
+// Gives back what lies beyond newBytes once the grid no longer needs the smallest power of
+// two of bytes that held it; keeps the block while it does, as a shrink by a few rows or
+// columns would otherwise pay the system for every page it returns. A grid's block is never
+// more than that power of two of its bytes, so never twice them, however many shrinks come
+// one after another (unless the allocator will not shrink a block, which keeps the larger).
 template <class T>
 void trimGridStorage(T*& data, size_t oldBytes, size_t newBytes) {
-    if (newBytes >= oldBytes) return;
+    if (newBytes >= oldBytes || std::bit_ceil(newBytes) == std::bit_ceil(oldBytes)) return;
     if (void* trimmed = std::realloc(data, newBytes)) data = static_cast<T*>(trimmed);
 }
 
