@@ -23,9 +23,12 @@ bool growGridStorage(T*& data, size_t oldBytes, size_t newBytes) {
 // columns would otherwise pay the system for every page it returns. A grid's block is never
 // more than that power of two of its bytes, so never twice them, however many shrinks come
 // one after another (unless the allocator will not shrink a block, which keeps the larger).
+// Both sizes are at least 1: a grid that shrinks to nothing is freed instead.
 template <class T>
 void trimGridStorage(T*& data, size_t oldBytes, size_t newBytes) {
-    if (newBytes >= oldBytes || std::bit_ceil(newBytes) == std::bit_ceil(oldBytes)) return;
+    // The same smallest power of two holds both (counted by the bits of size - 1, so that
+    // a grid of more than 2 GiB needs no power of two beyond a 32-bit size).
+    if (newBytes >= oldBytes || std::bit_width(newBytes - 1) == std::bit_width(oldBytes - 1)) return;
     if (void* trimmed = std::realloc(data, newBytes)) data = static_cast<T*>(trimmed);
 }
 
