@@ -1,13 +1,15 @@
 #pragma once
 // Independent work done on every core the machine has: pieces that each thread takes in turn
 // until none is left, the caller's thread among them; or two tasks, one beside the other.
-// With one core (JavaScript has no threads), the caller does everything in order. The first
-// exception the work throws is thrown again once every thread has ended.
+// With one core (JavaScript has no threads), or where the system starts no more threads, the
+// caller does what is left in order. The first exception the work throws is thrown again once
+// every thread has ended.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,7 +34,14 @@ void onEveryCore(size_t count, Piece&& piece) {
     };
     const size_t helpers = std::min(coreCount(), count);
     std::vector<std::thread> threads;
-    for (size_t i = 1; i < helpers; ++i) threads.emplace_back(work);
+    threads.reserve(helpers);
+    for (size_t i = 1; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the threads started, the caller's among them, take every piece
+        }
+    }
     work();
     for (std::thread& thread : threads) thread.join();
     if (failure) std::rethrow_exception(failure);
@@ -43,19 +52,26 @@ void onEveryCore(size_t count, Piece&& piece) {
 // between them, so that neither leaves a core idle while the other still has work.
 template <class Background, class Foreground>
 void besideEachOther(Background&& background, Foreground&& foreground) {
-    if (coreCount() == 1) {
+    std::exception_ptr failure;
+    std::thread thread;
+    if (coreCount() > 1) {
+        try {
+            thread = std::thread([&] {
+                try {
+                    background();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // no thread to be had: the two run one after the other below
+        }
+    }
+    if (!thread.joinable()) {
         foreground();
         background();
         return;
     }
-    std::exception_ptr failure;
-    std::thread thread([&] {
-        try {
-            background();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
     try {
         foreground();
     } catch (...) {
