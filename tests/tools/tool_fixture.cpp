@@ -18,6 +18,7 @@
 #include "model/layer_list_ops.h"
 #include "model/layer_sub_layers.h"
 #include "model/property_map.h"
+#include "model/sub_layer_ops.h"
 #include "model/tileset_list.h"
 #include "tests/unit/rich_layer.h"
 
@@ -112,7 +113,7 @@ void fillTiles(Layer& layer, const std::function<Tile(uint32_t x, uint32_t y)>& 
 std::vector<std::vector<uint8_t>> subLayerCells(const Layer& layer) {
     std::vector<std::vector<uint8_t>> all;
     for (const SubLayer* s = layer.subLayers.first; s != layer.subLayers.last; ++s)
-        all.emplace_back(s->cells, s->cells + ((uint64_t{s->width} * s->height) << s->slotShift));
+        all.emplace_back(s->cells, s->cells + cellGridBytes(*s));
     return all;
 }
 
